@@ -1,0 +1,105 @@
+// The 47 simulator variables sampled by the module into the shared view block's ring.
+// The order is the order of VariableSample::values and of the bits of availableMask.
+#pragma once
+
+#include "common/view_block.h"
+
+namespace zelto {
+
+struct SimVariable {
+  const char* name;  // the simulator's variable name
+  const char* unit;  // unit name as requested from the simulator
+};
+
+enum SimVariableIndex : int {
+  kVarBankDegrees = 0,
+  kVarPitchDegrees = 1,
+  kVarHeadingTrue = 2,
+  kVarVelocityBodyX = 3,
+  kVarVelocityBodyY = 4,
+  kVarVelocityBodyZ = 5,
+  kVarVelocityWorldX = 6,
+  kVarVelocityWorldY = 7,
+  kVarVelocityWorldZ = 8,
+  kVarGForce = 9,
+  kVarVerticalSpeed = 10,
+  kVarOnGround = 11,
+  kVarAltAboveGround = 12,
+  kVarGroundVelocity = 13,
+  kVarSurfaceType = 14,
+  kVarSurfaceCondition = 15,
+  kVarAirspeedIndicated = 16,
+  kVarAirspeedTrue = 17,
+  kVarIncidenceAlpha = 18,
+  kVarIncidenceBeta = 19,
+  kVarStallWarning = 20,
+  kVarDesignSpeedVs0 = 21,
+  kVarDesignSpeedVs1 = 22,
+  kVarAircraftWindX = 23,
+  kVarAircraftWindY = 24,
+  kVarAircraftWindZ = 25,
+  kVarAmbientWindVelocity = 26,
+  kVarRelativeWindBodyX = 27,
+  kVarRelativeWindBodyY = 28,
+  kVarRelativeWindBodyZ = 29,
+  kVarLatitude = 30,
+  kVarLongitude = 31,
+  kVarEngineType = 32,
+  kVarNumberOfEngines = 33,
+  kVarEngine1Rpm = 34,
+  kVarProp1Rpm = 38,
+  kVarEngine1Combustion = 42,
+  kVarSlewActive = 46,
+};
+
+inline constexpr SimVariable kSimVariables[kVariableCount] = {
+    {"PLANE BANK DEGREES", "degrees"},
+    {"PLANE PITCH DEGREES", "degrees"},
+    {"PLANE HEADING DEGREES TRUE", "degrees"},
+    {"VELOCITY BODY X", "feet per second"},
+    {"VELOCITY BODY Y", "feet per second"},
+    {"VELOCITY BODY Z", "feet per second"},
+    {"VELOCITY WORLD X", "feet per second"},
+    {"VELOCITY WORLD Y", "feet per second"},
+    {"VELOCITY WORLD Z", "feet per second"},
+    {"G FORCE", "GForce"},
+    {"VERTICAL SPEED", "feet per minute"},
+    {"SIM ON GROUND", "Bool"},
+    {"PLANE ALT ABOVE GROUND", "feet"},
+    {"GROUND VELOCITY", "knots"},
+    {"SURFACE TYPE", "Enum"},
+    {"SURFACE CONDITION", "Enum"},
+    {"AIRSPEED INDICATED", "knots"},
+    {"AIRSPEED TRUE", "knots"},
+    {"INCIDENCE ALPHA", "degrees"},
+    {"INCIDENCE BETA", "degrees"},
+    {"STALL WARNING", "Bool"},
+    {"DESIGN SPEED VS0", "knots"},
+    {"DESIGN SPEED VS1", "knots"},
+    {"AIRCRAFT WIND X", "knots"},
+    {"AIRCRAFT WIND Y", "knots"},
+    {"AIRCRAFT WIND Z", "knots"},
+    {"AMBIENT WIND VELOCITY", "knots"},
+    {"RELATIVE WIND VELOCITY BODY X", "feet per second"},
+    {"RELATIVE WIND VELOCITY BODY Y", "feet per second"},
+    {"RELATIVE WIND VELOCITY BODY Z", "feet per second"},
+    {"PLANE LATITUDE", "degrees"},
+    {"PLANE LONGITUDE", "degrees"},
+    {"ENGINE TYPE", "Enum"},
+    {"NUMBER OF ENGINES", "number"},
+    {"GENERAL ENG1 RPM", "rpm"},
+    {"GENERAL ENG2 RPM", "rpm"},
+    {"GENERAL ENG3 RPM", "rpm"},
+    {"GENERAL ENG4 RPM", "rpm"},
+    {"PROP1 RPM", "rpm"},
+    {"PROP2 RPM", "rpm"},
+    {"PROP3 RPM", "rpm"},
+    {"PROP4 RPM", "rpm"},
+    {"GENERAL ENG1 COMBUSTION", "Bool"},
+    {"GENERAL ENG2 COMBUSTION", "Bool"},
+    {"GENERAL ENG3 COMBUSTION", "Bool"},
+    {"GENERAL ENG4 COMBUSTION", "Bool"},
+    {"IS SLEW ACTIVE", "Bool"},
+};
+
+}  // namespace zelto

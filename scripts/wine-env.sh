@@ -1,0 +1,55 @@
+# Sourced: the private 32-bit Wine prefix and a headless display for Zelto's Windows tests.
+#   ZELTO_BUILD  the build tree that holds the prefix (default: build/ beside this script's folder)
+_zelto_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+: "${ZELTO_BUILD:=$_zelto_root/build}"
+export WINEPREFIX="${ZELTO_WINEPREFIX:-$ZELTO_BUILD/wineprefix}"
+export WINEARCH=win32
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+unset WINESERVER_PERSIST 2>/dev/null || true
+
+# zelto_wine_init: make the prefix once (no network, no downloads).
+zelto_wine_init() {
+  if [ ! -f "$WINEPREFIX/.zelto-ready" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    rm -rf "$WINEPREFIX"
+    echo "wine: preparing a 32-bit prefix in $WINEPREFIX" >&2
+    wineboot -i >/dev/null 2>&1 || { echo "wine: wineboot failed" >&2; return 1; }
+    wineserver -w
+    touch "$WINEPREFIX/.zelto-ready"
+  fi
+}
+
+# zelto_wine_warm: one persistent wineserver, with Wine's own service processes started here
+# with their output on /dev/null. Started from a test instead, they would inherit ctest's
+# output pipe and keep it open after the test ends, and ctest would wait until its time-out.
+zelto_wine_warm() {
+  wineserver -p 2>/dev/null || true   # already running is fine
+  wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
+}
+
+# zelto_display_start: a virtual display when none is set; remembers it for zelto_display_stop.
+zelto_display_start() {
+  if [ -z "${DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 90 120); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+      ZELTO_XVFB_PID=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      export ZELTO_XVFB_PID
+      return 0
+    done
+    echo "wine: no free display number for Xvfb" >&2
+    return 1
+  fi
+}
+
+zelto_display_stop() {
+  if [ -n "${ZELTO_XVFB_PID:-}" ]; then
+    kill "$ZELTO_XVFB_PID" 2>/dev/null || true
+    wait "$ZELTO_XVFB_PID" 2>/dev/null || true
+    unset ZELTO_XVFB_PID
+  fi
+}
