@@ -1,0 +1,22 @@
+// The process-wide diagnostic log: one call, printf-style, from any thread.
+//
+// Messages are 8-bit text (wide text is converted to UTF-8 by the caller). Nothing reaches a
+// file unless a log is open; tests can watch every message through an observer.
+#pragma once
+
+namespace zelto {
+
+#if defined(__GNUC__)
+#define ZELTO_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define ZELTO_PRINTF_FORMAT(fmt, args)
+#endif
+
+// Writes one line (when a log is open) and hands the message to the observer (when one is set).
+void logf(const char* format, ...) ZELTO_PRINTF_FORMAT(1, 2);
+
+// Tests: receives every formatted message, whether or not a log file is open. nullptr removes it.
+using LogObserver = void (*)(void* context, const char* message);
+void setLogObserver(LogObserver observer, void* context);
+
+}  // namespace zelto
