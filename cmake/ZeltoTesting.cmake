@@ -38,7 +38,10 @@ function(zelto_test name)
   if(ZELTO_WINDOWS)
     target_link_options(${name} PRIVATE -mconsole)
     add_test(NAME win32.${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(win32.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "win32;${ARG_LABELS}")
+    # Windows tests share one display, desktop and wineserver (focus, hooks, SendInput):
+    # they run one at a time, beside the native ones.
+    set_tests_properties(win32.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "win32;${ARG_LABELS}"
+                         RESOURCE_LOCK wine_desktop)
   else()
     gtest_discover_tests(${name} TEST_PREFIX "native." DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "native;${ARG_LABELS}")
