@@ -1,0 +1,86 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "common/whole_file.h"
+
+namespace zelto {
+
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() { close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  bool close() {
+    if (!valid()) return true;
+    const bool ok = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool writeAll(HANDLE file, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+FileReadStatus readWholeFile(const std::wstring& path, std::size_t maxBytes,
+                             std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    const DWORD error = GetLastError();
+    return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+               ? FileReadStatus::Missing
+               : FileReadStatus::Unreadable;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 || size.HighPart != 0 ||
+      static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
+    return FileReadStatus::Unreadable;
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < data.size()) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(data.size() - done);
+    if (!ReadFile(file.get(), data.data() + done, want, &got, nullptr) || got == 0)
+      return FileReadStatus::Unreadable;
+    done += got;
+  }
+  bytes = std::move(data);
+  return FileReadStatus::Read;
+}
+
+bool writeFileAtomically(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  const std::wstring temporary = path + L".tmp";
+  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return false;
+  bool ok = writeAll(file.get(), bytes);
+  ok = ok && FlushFileBuffers(file.get());
+  ok = file.close() && ok;
+  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(temporary.c_str());
+  return ok;
+}
+
+}  // namespace zelto
