@@ -1,36 +1,34 @@
 #include "app/log.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <mutex>
+
+#include "app/log_system.h"
+#include "app/log_writer.h"
 
 namespace zelto {
 namespace {
 
-std::mutex& logLock() {
-  static std::mutex lock;
-  return lock;
+// Made on first use, so it exists before anything can log.
+LogWriter& processLog() {
+  static LogWriter log(systemLogSystem());
+  return log;
 }
-LogObserver gObserver = nullptr;
-void* gObserverContext = nullptr;
 
 }  // namespace
 
 void logf(const char* format, ...) {
-  std::lock_guard<std::mutex> guard(logLock());
-  if (!gObserver) return;
-  char message[2048];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
+  processLog().write(format, args);
   va_end(args);
-  gObserver(gObserverContext, message);
 }
 
-void setLogObserver(LogObserver observer, void* context) {
-  std::lock_guard<std::mutex> guard(logLock());
-  gObserver = observer;
-  gObserverContext = context;
-}
+void setLogObserver(LogObserver observer, void* context) { processLog().setObserver(observer, context); }
+
+bool openLog(const std::wstring& logsFolder) { return processLog().open(logsFolder); }
+
+void closeLog() { processLog().close(); }
+
+bool isLogOpen() { return processLog().isOpen(); }
 
 }  // namespace zelto
