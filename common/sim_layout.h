@@ -87,6 +87,21 @@ inline constexpr std::uint32_t kZoomValueNumerator = 0;    // i32 at offset 0 of
 inline constexpr std::uint32_t kZoomValueDenominator = 8;  // i32 at offset 8
 }  // namespace view
 
+// ---- Records the simulator passes to its camera routines ------------------------------------
+// Position record (argument of the position routine): the aircraft's three i64 (latitude,
+// longitude, altitude, fixed point as in the view object) and a pointer to three u32 angles.
+namespace position_record {
+inline constexpr std::uint32_t kPosition = 0;   // 3 x i64
+inline constexpr std::uint32_t kAngles = 24;    // u32 pointer -> pitch, bank, heading (u32 each)
+}  // namespace position_record
+// Eye record (argument of the call at the eye site): three f64 eye coordinates in metres (x right,
+// y up, z forward), a pointer to the position (3 x i64) and one to the three u32 angles.
+namespace eye_record {
+inline constexpr std::uint32_t kEye = 8;        // 3 x f64
+inline constexpr std::uint32_t kPosition = 104; // u32 pointer -> 3 x i64
+inline constexpr std::uint32_t kAngles = 108;   // u32 pointer -> pitch, bank, heading
+}  // namespace eye_record
+
 // ---- Window record (id 10): view records ---------------------------------------------------
 inline constexpr std::uint32_t kViewRecords = 3256;
 inline constexpr std::uint32_t kViewRecordSize = 56;
