@@ -1,0 +1,134 @@
+// The camera rig: turns held commands, controller axes and mouse movement into motion of the
+// simulator's eye point (three offsets, three angles, zoom).
+//
+// Every motion is velocity based: each input group asks for a velocity, the group's velocity
+// approaches it along an exponential curve whose time constant comes from the group's weight, and
+// the position integrates the sum of the groups' velocities. The rig works in the simulator's
+// integer eye units but keeps a double shadow of each value, and adopts any value that changed in
+// the simulator behind its back. Units: linear 1/256 m, angle 1/65536 turn, zoom 1/64 of 1x.
+//
+// Touched by the camera thread only; dt is passed in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "camera/eye_frame.h"
+#include "camera/input_snapshot.h"
+#include "common/camera_types.h"
+#include "viewpoints/camera_settings.h"
+
+namespace zelto::camera {
+
+// The simulator's seven eye values: offsets x right, y up, z forward (linear units); heading
+// (positive right), pitch (positive down), bank (positive left) in angle units; zoom units.
+struct EyeState {
+  std::int16_t offsetX = 0, offsetY = 0, offsetZ = 0;
+  std::int16_t heading = 0, pitch = 0, bank = 0;
+  std::uint16_t zoom = 0;
+};
+
+// What the rig hands back for writing, with what differs from the eye it was given.
+struct EyeOutput {
+  EyeState eye;
+  bool positionChanged = false;
+  bool anglesChanged = false;
+  bool zoomChanged = false;
+};
+
+enum RigChannel : int { kChannelX, kChannelY, kChannelZ, kChannelHeading, kChannelPitch,
+                        kChannelBank, kChannelZoom, kChannelCount };
+using ChannelValues = std::array<double, kChannelCount>;
+
+// Fixed ranges of the rig's channels.
+inline constexpr double kInteriorTranslationLimit = 32768.0;  // -32768 .. +32767 (128 m)
+inline constexpr double kStaticTranslationLimit = 25600000.0; // +-100 km
+inline constexpr double kQuarterTurn = 16384.0;               // pitch and bank, +-90 degrees
+inline constexpr double kMinZoom = 9.6;                       // 0.15x
+inline constexpr double kMaxZoom = 4096.0;                    // 64x
+inline constexpr double kZoomReadCap = 32767.0;               // a read zoom is capped here
+
+// One smoothing step: v approaches target with time constant tau over dt. `distance` is the
+// exact distance covered during dt. A velocity decaying towards 0 snaps to 0 below eps.
+struct ApproachStep {
+  double velocity;
+  double distance;
+};
+ApproachStep approach(double velocity, double target, double tau, double dt, double eps);
+
+enum class MotionKind { Translation, Rotation, Zoom };
+// tau = k * (weight / 100)^2, k by motion kind and whether the group's input is active; the
+// weight is clamped to [0, 100]. Letting go glides three times longer than speeding up.
+double timeConstant(MotionKind kind, double weight, bool active);
+
+// What one input group asks for this tick.
+struct WantedMotion {
+  double direction[3] = {0, 0, 0};  // x right, y up, z forward; each axis in [-1, 1]
+  bool translating = false;
+  double rates[3] = {0, 0, 0};      // heading, pitch, bank, angle units per second
+  bool rotating = false;
+  double zoomRate = 0;              // zoom units per second
+  bool zooming = false;
+};
+WantedMotion keyboardMotion(std::uint32_t motionWord, const CameraParameters& p);
+WantedMotion controllerMotion(std::uint32_t motionWord, const double (&axes)[input::kAxisCount],
+                              const CameraParameters& p);
+WantedMotion mouseMotion(const InputSnapshot& input, double dt, const CameraParameters& p);
+
+// A channel value as the 16-bit word the simulator holds: rounded half away from zero, then
+// taken modulo 2^16 as a signed number.
+std::int16_t channelWord(double value);
+
+class CameraRig {
+ public:
+  struct Channel {
+    double value = 0;
+    std::int16_t lastWritten = 0;  // the 16-bit value the rig last produced
+    bool valid = false;
+  };
+
+  // One tick of free motion (or, while a glide runs, of the glide). `frame` is the eye's
+  // orientation this tick; `settings` the current view kind's parameters.
+  EyeOutput update(const EyeState& read, const InputSnapshot& input, double dt,
+                   const EyeFrame& frame, const ViewKindCameraSettings& settings);
+
+  // Takes up `pose` at once (offsets, angles, zoom; the anchor is not the rig's).
+  EyeOutput jumpTo(const EyeState& read, const CameraPose& pose);
+
+  // Stops all motion and ends any glide; the channel values stay.
+  void reset();
+  // The next update adopts every value from the simulator.
+  void invalidateChannels();
+  void setTranslationRange(double min, double max);
+
+  ChannelValues currentPose() const;
+  const ChannelValues& combinedVelocity() const { return combinedVelocity_; }
+  const Channel& channel(int index) const { return channels_[index]; }
+  bool transitionRunning() const { return transition_.running; }
+
+ private:
+  // Glides to a viewpoint set this; the rig only needs to know whether one runs.
+  struct TransitionState {
+    bool running = false;
+  };
+
+  void interruptTransition(const std::array<int, kChannelCount>& simValues,
+                           const InputSnapshot& input);
+  void adopt(const std::array<int, kChannelCount>& simValues);
+  void integrate(double dt, EyeState& eye);
+  double smoothGroups(const InputSnapshot& input, double dt, const EyeFrame& frame,
+                      const ViewKindCameraSettings& settings);
+  void smoothGroup(int group, const WantedMotion& wanted, const CameraParameters& p,
+                   const LevelAxis& axis, double dt, double& zoomDistance);
+  void zoomStep(double distance, EyeState& eye);
+  void write(int index, EyeState& eye);
+
+  std::array<Channel, kChannelCount> channels_{};
+  ChannelValues combinedVelocity_{};
+  std::array<ChannelValues, kInputGroupCount> groupVelocity_{};
+  double translationMin_ = -kInteriorTranslationLimit;
+  double translationMax_ = kInteriorTranslationLimit - 1.0;
+  TransitionState transition_;
+};
+
+}  // namespace zelto::camera
