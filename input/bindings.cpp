@@ -5,6 +5,31 @@
 
 namespace zelto::input {
 
+std::uint16_t canonicalKeyCode(std::uint32_t virtualKey, bool extended) {
+  constexpr std::uint32_t kEnter = 0x0D, kShift = 0x10, kControl = 0x11, kMenu = 0x12;
+  if (virtualKey == kEnter && extended) return kKeyKeypadEnter;
+  if (!extended) {
+    switch (virtualKey) {
+      case 0x2D: return 0x60;  // Insert -> keypad 0
+      case 0x23: return 0x61;  // End
+      case 0x28: return 0x62;  // Down
+      case 0x22: return 0x63;  // Page Down
+      case 0x25: return 0x64;  // Left
+      case 0x0C: return 0x65;  // Clear -> keypad 5
+      case 0x27: return 0x66;  // Right
+      case 0x24: return 0x67;  // Home
+      case 0x26: return 0x68;  // Up
+      case 0x21: return 0x69;  // Page Up
+      case 0x2E: return 0x6E;  // Delete -> keypad decimal point
+      default: break;
+    }
+  }
+  if (virtualKey == kShift) return kKeyLeftShift;
+  if (virtualKey == kControl) return extended ? kKeyRightCtrl : kKeyLeftCtrl;
+  if (virtualKey == kMenu) return extended ? kKeyRightAlt : kKeyLeftAlt;
+  return virtualKey < 255 ? static_cast<std::uint16_t>(virtualKey) : 0;
+}
+
 bool isValidKeyBinding(const KeyBinding& binding) {
   const std::uint16_t key = binding.key;
   const bool keyOk = (key >= 3 && key <= 254) || key == kKeyKeypadEnter || isWheelKey(key);

@@ -45,6 +45,11 @@ inline constexpr std::uint16_t modifierBitOfKey(std::uint16_t key) {
   }
 }
 
+// The key code of a keyboard event (virtual key, extended flag): keypad Enter becomes 269, the
+// keypad's navigation keys without the extended flag become its digits, Shift/Ctrl/Alt become
+// their left or right keys; 0 when it is no key.
+std::uint16_t canonicalKeyCode(std::uint32_t virtualKey, bool extended);
+
 inline constexpr bool isWheelKey(std::uint16_t key) {
   return key == kKeyWheelUp || key == kKeyWheelDown;
 }

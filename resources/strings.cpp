@@ -36,15 +36,46 @@ std::wstring_view stringText(unsigned id) {
   return it->text;
 }
 
-std::wstring formatString(unsigned id, ...) {
-  const std::wstring format(stringText(id));
-  std::wstring out(format.size() + 1024, L'\0');
-  va_list args;
-  va_start(args, id);
-  int n = std::vswprintf(out.data(), out.size(), format.c_str(), args);
-  va_end(args);
-  out.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+namespace {
+
+// The table's texts take wide text for %s and %c, as the Windows string functions read them;
+// the standard wide functions read those as 8-bit text, so they are made explicit (%ls, %lc).
+std::wstring widenTextConversions(std::wstring_view format) {
+  std::wstring out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    out += format[i];
+    if (format[i] != L'%') continue;
+    std::size_t j = i + 1;
+    while (j < format.size() && format[j] != 0 && std::wcschr(L"-+ #0123456789.*", format[j])) ++j;
+    if (j < format.size() && (format[j] == L's' || format[j] == L'c')) {
+      out.append(format.substr(i + 1, j - i - 1)).append(1, L'l').append(1, format[j]);
+    } else if (j < format.size()) {
+      out.append(format.substr(i + 1, j - i));
+    } else {
+      out.append(format.substr(i + 1));
+    }
+    i = j;
+  }
   return out;
+}
+
+}  // namespace
+
+std::wstring formatString(unsigned id, ...) {
+  const std::wstring format = widenTextConversions(stringText(id));
+  // vswprintf reports a buffer too small only as a failure: grow it until the text fits.
+  for (std::size_t size = format.size() + 1024; size <= (std::size_t{1} << 20); size *= 4) {
+    std::wstring out(size, L'\0');
+    va_list args;
+    va_start(args, id);
+    const int n = std::vswprintf(out.data(), out.size(), format.c_str(), args);
+    va_end(args);
+    if (n >= 0) {
+      out.resize(static_cast<std::size_t>(n));
+      return out;
+    }
+  }
+  return {};
 }
 
 }  // namespace zelto
