@@ -15,6 +15,13 @@ elseif(ZELTO_SANITIZE)
   target_link_options(zelto_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments the libraries too, so that coverage guides the fuzzers into them.
+if(ZELTO_FUZZ AND NOT ZELTO_WINDOWS)
+  target_compile_options(zelto_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                         -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(zelto_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 if(ZELTO_FAULT_INJECTION)
   target_compile_definitions(zelto_options INTERFACE ZELTO_FAULT_INJECTION=1)
 endif()

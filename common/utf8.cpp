@@ -5,6 +5,11 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// A wide character as a code unit (wchar_t is signed on some systems).
+char32_t unit(wchar_t c) {
+  return sizeof(wchar_t) == 2 ? static_cast<char32_t>(static_cast<char16_t>(c)) : static_cast<char32_t>(c);
+}
+
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -33,13 +38,10 @@ std::string toUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = static_cast<char32_t>(text[i]);
-    if constexpr (sizeof(wchar_t) == 2) {
-      c &= 0xFFFF;
-      if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1] & 0xFFFF)) {
-        c = 0x10000 + ((c - 0xD800) << 10) + ((text[i + 1] & 0xFFFF) - 0xDC00);
-        ++i;
-      }
+    char32_t c = unit(text[i]);
+    if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(unit(text[i + 1]))) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(text[i + 1]) - 0xDC00);
+      ++i;
     }
     appendUtf8(out, c);
   }

@@ -23,4 +23,7 @@ FileReadStatus readWholeFile(const std::wstring& path, std::size_t maxBytes,
 // Replaces `path` with `bytes` through `path` + ".tmp". False when any step failed.
 bool writeFileAtomically(const std::wstring& path, const std::vector<std::uint8_t>& bytes);
 
+// Deletes `path`. True when it was deleted or did not exist (nor did its folder).
+bool deleteFileIfPresent(const std::wstring& path);
+
 }  // namespace zelto

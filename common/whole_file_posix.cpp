@@ -48,4 +48,8 @@ bool writeFileAtomically(const std::wstring& path, const std::vector<std::uint8_
   return ok;
 }
 
+bool deleteFileIfPresent(const std::wstring& path) {
+  return std::remove(nativePath(path).c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
+}
+
 }  // namespace zelto

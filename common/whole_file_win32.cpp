@@ -83,4 +83,10 @@ bool writeFileAtomically(const std::wstring& path, const std::vector<std::uint8_
   return ok;
 }
 
+bool deleteFileIfPresent(const std::wstring& path) {
+  if (DeleteFileW(path.c_str())) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 }  // namespace zelto

@@ -1,0 +1,22 @@
+// The launch marker: "ZeltoFS9.launch" in the simulator's Modules folder holds the program's
+// full path, and its presence asks the module to start the program with the simulator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelto {
+
+std::wstring launchMarkerPath(const std::wstring& simulatorFolder);
+
+// The program's path as UTF-16LE code units, without byte-order mark or terminator.
+std::vector<std::uint8_t> launchMarkerContent(const std::wstring& programPath);
+
+// Writes the marker (only when its content differs) when `launchWithFs` is on, deletes it when
+// off. An empty `programPath` (the program's own path could not be had) fails when on. Does
+// nothing, successfully, while no simulator folder is known.
+bool updateLaunchMarker(const std::wstring& simulatorFolder, bool launchWithFs,
+                        const std::wstring& programPath);
+
+}  // namespace zelto

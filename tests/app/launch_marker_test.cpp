@@ -1,0 +1,83 @@
+// The launch marker in the simulator's Modules folder: written only when its content changes,
+// deleted when launching with the simulator is off.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/launch_marker.h"
+#include "common/whole_file.h"
+#include "tests/app/temp_folder.h"
+
+namespace zelto {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LaunchMarkerFile : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    fs::create_directory(folder_ / "Modules");
+  }
+  std::wstring simulator() const { return folder_.wstring(); }
+  fs::path marker() const { return folder_ / "Modules" / "ZeltoFS9.launch"; }
+  std::vector<std::uint8_t> markerBytes() const {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(FileReadStatus::Read, readWholeFile(marker().wstring(), 1 << 20, bytes));
+    return bytes;
+  }
+  void ageMarker() { fs::last_write_time(marker(), fs::last_write_time(marker()) - std::chrono::hours(24 * 365)); }
+};
+
+TEST(LaunchMarkerContent, IsTheProgramPathInUtf16LittleEndianWithoutTerminator) {
+  EXPECT_EQ((std::vector<std::uint8_t>{'C', 0, ':', 0, '\\', 0, 0xE9, 0x00, 0xAC, 0x20}),
+            launchMarkerContent(L"C:\\\u00e9\u20ac"));
+  EXPECT_TRUE(launchMarkerContent(L"").empty());
+}
+
+TEST_F(LaunchMarkerFile, LivesInTheModulesFolder) {
+  EXPECT_EQ(marker().wstring(), launchMarkerPath(simulator()));
+}
+
+TEST_F(LaunchMarkerFile, OnWritesOnceMovedProgramRewritesOffDeletes) {
+  const std::wstring program = L"C:\\Program Files\\Zelto\\Zelto.exe";
+  ASSERT_TRUE(updateLaunchMarker(simulator(), true, program));
+  EXPECT_EQ(launchMarkerContent(program), markerBytes());
+
+  // Same content: the file is left as it is.
+  ageMarker();
+  const fs::file_time_type aged = fs::last_write_time(marker());
+  ASSERT_TRUE(updateLaunchMarker(simulator(), true, program));
+  EXPECT_EQ(aged, fs::last_write_time(marker()));
+
+  const std::wstring moved = L"D:\\Zelto\\Zelto.exe";
+  ASSERT_TRUE(updateLaunchMarker(simulator(), true, moved));
+  EXPECT_EQ(launchMarkerContent(moved), markerBytes());
+  EXPECT_FALSE(fs::exists(marker().string() + ".tmp"));
+
+  ASSERT_TRUE(updateLaunchMarker(simulator(), false, moved));
+  EXPECT_FALSE(fs::exists(marker()));
+}
+
+TEST_F(LaunchMarkerFile, OffWithoutMarkerSucceeds) {
+  EXPECT_TRUE(updateLaunchMarker(simulator(), false, L"C:\\Zelto.exe"));
+  EXPECT_TRUE(updateLaunchMarker((folder_ / "no simulator here").wstring(), false, L"C:\\Zelto.exe"));
+}
+
+TEST_F(LaunchMarkerFile, DamagedOrForeignMarkerIsReplaced) {
+  std::ofstream(marker(), std::ios::binary) << std::string(70000, 'x');
+  ASSERT_TRUE(updateLaunchMarker(simulator(), true, L"C:\\Zelto.exe"));
+  EXPECT_EQ(launchMarkerContent(L"C:\\Zelto.exe"), markerBytes());
+}
+
+TEST_F(LaunchMarkerFile, FailuresAndNothingToDo) {
+  EXPECT_FALSE(updateLaunchMarker(simulator(), true, L""));  // the program's path is unknown
+  EXPECT_FALSE(fs::exists(marker()));
+  EXPECT_FALSE(updateLaunchMarker((folder_ / "no simulator here").wstring(), true, L"C:\\Zelto.exe"));
+  EXPECT_TRUE(updateLaunchMarker(L"", true, L"C:\\Zelto.exe"));  // no simulator folder known yet
+}
+
+}  // namespace
+}  // namespace zelto
