@@ -10,10 +10,11 @@ zelto_library(zelto_controller
     input/controller_loop.cpp
   WIN32_SOURCES
     input/controller_directinput_win32.cpp
+    input/controller_host_win32.cpp
     input/controller_input_win32.cpp
     input/controller_xinput_win32.cpp
   DEPS zelto_input zelto_app
-  WIN32_LIBS dinput8 dxguid)
+  WIN32_LIBS dinput8 dxguid user32)
 
 if(ZELTO_WINDOWS)
   add_subdirectory(testbed/xinput_stub ${CMAKE_BINARY_DIR}/testbed/xinput_stub)

@@ -81,6 +81,14 @@ std::optional<AxisBinding> AxisCapture::refresh(std::span<const ControllerDevice
   return std::nullopt;
 }
 
+std::vector<ControllerName> controllerNamesOf(std::span<const ControllerDevice> devices) {
+  std::vector<ControllerName> names;
+  names.reserve(devices.size());
+  for (const ControllerDevice& device : devices)
+    names.push_back({device.vendorId, device.productId, device.instance, device.name});
+  return names;
+}
+
 std::wstring axisLiveLine(std::span<const ControllerDevice> devices, const AxisBinding& binding,
                           unsigned axisId) {
   const ControllerDevice* device =
@@ -93,7 +101,7 @@ std::wstring axisLiveLine(std::span<const ControllerDevice> devices, const AxisB
   const int position = static_cast<int>((raw + 1.0) * 50.0 + 0.5);
   const int speed = static_cast<int>(std::fabs(shaped) * 100.0 + 0.5);
   if (speed == 0) return formatString(kLiveLineIdleString, position);
-  const std::wstring direction(stringText(axisDirectionString(axisId, shaped > 0)));
+  const std::wstring direction = axisDirectionName(axisId, shaped);
   return formatString(kLiveLineString, position, direction.c_str(), speed);
 }
 

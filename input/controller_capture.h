@@ -11,6 +11,7 @@
 
 #include "input/bindings.h"
 #include "input/controller_device.h"
+#include "input/display_names.h"
 
 namespace zelto::input {
 
@@ -51,6 +52,9 @@ class AxisCapture {
   const Rest& restOf(const ControllerDevice& device);
   std::vector<Rest> rests_;
 };
+
+// The published devices as the display names need them; the names view `devices`' texts.
+std::vector<ControllerName> controllerNamesOf(std::span<const ControllerDevice> devices);
 
 // The axis settings dialog's live line for binding `binding` of axis `axisId`: where the
 // device axis is and what the settings make of it, or that the controller is not connected.

@@ -126,3 +126,18 @@ TEST(ControllerAxisLiveLine, SaysWhenTheControllerOrItsAxisIsMissing) {
 
 }  // namespace
 }  // namespace zelto::input
+
+namespace zelto::input {
+namespace {
+
+TEST(ControllerNames, TwoSticksOfOneModelAreNumbered) {
+  std::vector<ControllerDevice> devices{stick(), stick(1)};
+  devices[0].name = devices[1].name = L"Saitek X52";
+  const std::vector<ControllerName> names = controllerNamesOf(devices);
+  ASSERT_EQ(2u, names.size());
+  EXPECT_EQ(L"Saitek X52", names[1].productName);
+  EXPECT_EQ(L"Saitek X52 #2", controllerName(0x06A3, 0x0762, 1, names));
+}
+
+}  // namespace
+}  // namespace zelto::input

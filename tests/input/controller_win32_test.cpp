@@ -10,6 +10,7 @@
 
 #include "app/safe_library_win32.h"
 #include "input/controller_directinput_win32.h"
+#include "input/controller_host_win32.h"
 #include "input/controller_input.h"
 #include "input/controller_xinput_win32.h"
 
@@ -147,24 +148,6 @@ TEST_F(ControllerWin32Test, DirectInputStartsAndFindsNoControllersUnderWine) {
   EXPECT_TRUE(devices.empty());
 }
 
-// Posts the thread's messages to a window of this test, as the main window receives them.
-class WindowHost : public ControllerHost {
- public:
-  explicit WindowHost(HWND window) : window_(window) {}
-  std::uint16_t modifiers() override { return 0; }
-  std::uint32_t resolutionMode() override { return kModeAll; }
-  void setLookFromController(bool held) override { look = held; }
-  void post(const ControllerMessage& message) override {
-    PostMessageW(window_,
-                 message.kind == ControllerMessage::kCommand ? kCommandMessage : kViewpointMessage,
-                 message.value, 0);
-  }
-  std::atomic<bool> look{false};
-
- private:
-  HWND window_;
-};
-
 // Pumps this thread's messages until `done` holds (or a generous limit passes).
 template <typename Done>
 bool pumpUntil(Done done) {
@@ -198,11 +181,13 @@ TEST_F(ControllerWin32Test, TheThreadTurnsAPadIntoMessagesStateAndDevices) {
   gReceived.clear();
 
   ControllerBindings bindings;
-  ASSERT_TRUE(bindings.lists.addButton(kNextViewpoint, {0, 0, 0, 0, 0}));   // A
-  ASSERT_TRUE(bindings.lists.addButton(kMouseLook, {0, 0, 0, 4, 0}));       // left bumper
-  bindings.viewpoints = {{{0, 0, 0, 0, 0}, 17}};
+  // With Alt held: the hooks swallowed it, so only the exchange knows.
+  ASSERT_TRUE(bindings.lists.addButton(kNextViewpoint, {0, 0, 0, 0, kModAlt}));  // A
+  ASSERT_TRUE(bindings.lists.addButton(kMouseLook, {0, 0, 0, 4, kModAlt}));      // left bumper
+  bindings.viewpoints = {{{0, 0, 0, 0, kModAlt}, 17}};
   AxisBinding stick;
   stick.axis = 0;  // left stick left/right
+  stick.modifiers = kModAlt;
   ASSERT_TRUE(bindings.lists.addAxis(kAxisLeftRight, stick));
 
   XINPUT_GAMEPAD pad{};
@@ -210,8 +195,13 @@ TEST_F(ControllerWin32Test, TheThreadTurnsAPadIntoMessagesStateAndDevices) {
   pad.sThumbLX = 32767;
   setPad_(0, TRUE, &pad);
 
+  InputExchange exchange;
+  const auto windowWord = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window));
+  exchange.mainWindow = windowWord;
+  exchange.publish(windowWord, /*cameraCommandsOn=*/true, /*swallow=*/true);  // all commands
+  exchange.heldModifiers = kModAlt;
   ControllerInput controllers;
-  WindowHost host(window);
+  ExchangeControllerHost host(exchange);
   controllers.updateBindings(bindings);
   std::uint32_t error = 1;
   ASSERT_TRUE(controllers.start(GetModuleHandleW(nullptr), window, host, error));
@@ -225,7 +215,7 @@ TEST_F(ControllerWin32Test, TheThreadTurnsAPadIntoMessagesStateAndDevices) {
   const ControllerState state = controllers.readState();
   EXPECT_EQ(motion::kMouseLook, state.motion);
   EXPECT_DOUBLE_EQ(1.0, state.axis[kAxisLeftRight]);
-  EXPECT_TRUE(host.look);
+  EXPECT_EQ(motion::kMouseLook, exchange.lookFromController.load());
   const std::vector<ControllerDevice> devices = controllers.readDevices();
   ASSERT_EQ(1u, devices.size());
   EXPECT_TRUE(devices[0].isXInputPad());
@@ -233,7 +223,7 @@ TEST_F(ControllerWin32Test, TheThreadTurnsAPadIntoMessagesStateAndDevices) {
   // The pad goes away: its buttons are released and it leaves the list.
   setPad_(0, FALSE, nullptr);
   EXPECT_TRUE(pumpUntil([&] { return controllers.readDevices().empty(); }));
-  EXPECT_TRUE(pumpUntil([&] { return !host.look; }));
+  EXPECT_TRUE(pumpUntil([&] { return exchange.lookFromController.load() == 0; }));
   EXPECT_EQ(ControllerState{}, controllers.readState());
 
   setPad_(0, TRUE, &pad);  // back within the 2 s probe, then stopped
@@ -241,7 +231,7 @@ TEST_F(ControllerWin32Test, TheThreadTurnsAPadIntoMessagesStateAndDevices) {
   controllers.stop();
   EXPECT_EQ(ControllerState{}, controllers.readState());
   EXPECT_TRUE(controllers.readDevices().empty());
-  EXPECT_FALSE(host.look);
+  EXPECT_EQ(0u, exchange.lookFromController.load());
 
   DestroyWindow(window);
   UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);

@@ -1,0 +1,1 @@
+zelto_benchmark(controller_bench SOURCES controller_bench.cpp DEPS zelto_controller)
