@@ -1,0 +1,1 @@
+zelto_benchmark(simlink_pose_bench SOURCES simlink_pose_bench.cpp DEPS zelto_common)

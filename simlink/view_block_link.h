@@ -1,0 +1,76 @@
+// The program's side of the shared view block, over cross-process memory access.
+//
+// The block lives in the module inside the simulator's process. Every operation but readHeader
+// needs the Ready state; any failed read drops the link to NotFound, and a failed header read also
+// forgets the block's address so that the attach logic looks it up again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "common/view_block.h"
+#include "simlink/process_memory.h"
+
+namespace zelto {
+
+enum class LinkState : std::uint32_t {
+  NotFound = 0,      // no block known, or it could not be read
+  WrongVersion = 1,  // another Zelto's module
+  NotReady = 2,      // the module has not initialised (or has shut down)
+  Refused = 3,       // the module refused the simulator's build
+  Ready = 4,
+};
+
+// The aircraft sample published by the module. `ageSeconds` is never below 0.
+struct AircraftSample {
+  bool valid = false;  // copied whole, written at least once and at most 1.0 s old
+  double latitudeDeg = 0;
+  double longitudeDeg = 0;
+  double altitudeMetres = 0;
+  double headingUnits = 0;  // angle units in [-32768, 32768)
+  double pitchUnits = 0;
+  double ageSeconds = 0;
+};
+
+// Receives each complete new ring sample with the mask of resolved variables.
+using VariableSampleSink = std::function<void(const VariableSample& sample, std::uint64_t availableMask)>;
+
+class ViewBlockLink {
+ public:
+  static constexpr double kAircraftSampleMaxAgeSeconds = 1.0;
+
+  // Both reset the link to NotFound. A null process or a 0 address means unknown.
+  void setProcess(ProcessMemory* memory);
+  void setBlockAddress(std::uint32_t address);
+
+  std::uint32_t blockAddress() const { return address_; }
+  LinkState state() const { return state_; }
+  bool isReady() const { return state_ == LinkState::Ready; }
+  std::uint32_t lastPoseSequence() const { return lastPoseSequence_; }
+
+  // Reads the 16 header bytes and classifies the link; on Ready takes the pose sequence.
+  LinkState readHeader();
+
+  // Writes the record into the buffer the module is not reading, then publishes its number.
+  bool writePose(const PoseRecord& pose);
+
+  AircraftSample readAircraftSample(std::int64_t nowCounter, double secondsPerTick);
+
+  bool readMenuViewCommand(std::uint32_t& word);
+
+  // Hands every complete sample from `cursor` on to `sink` and advances `cursor` past them. A
+  // reader more than 64 samples behind skips to the 64 newest; a cursor beyond the count (the
+  // simulator restarted) starts again at 0. A torn slot is skipped for good.
+  bool readVariableSamples(std::uint32_t& cursor, const VariableSampleSink& sink);
+
+ private:
+  bool read(std::uint32_t offset, void* out, std::uint32_t size);
+  bool write(std::uint32_t offset, const void* data, std::uint32_t size);
+
+  ProcessMemory* memory_ = nullptr;
+  std::uint32_t address_ = 0;
+  LinkState state_ = LinkState::NotFound;
+  std::uint32_t lastPoseSequence_ = 0;
+};
+
+}  // namespace zelto
