@@ -40,7 +40,13 @@ class XInputStubInstall {
  public:
   XInputStubInstall()
       : target_(systemFolder() + L"\\xinput1_4.dll"), saved_(target_ + L".zelto-saved") {
-    hadOriginal_ = MoveFileExW(target_.c_str(), saved_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    // A copy saved by a run that did not finish is the original: keep it, not the stub.
+    if (GetFileAttributesW(saved_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      hadOriginal_ = true;
+      DeleteFileW(target_.c_str());
+    } else {
+      hadOriginal_ = MoveFileExW(target_.c_str(), saved_.c_str(), 0) != 0;
+    }
     installed_ = CopyFileW((exeFolder() + L"\\zelto_xinput_stub.dll").c_str(), target_.c_str(),
                            FALSE) != 0;
   }
