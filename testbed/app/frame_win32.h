@@ -1,0 +1,41 @@
+// The frame's camera computation, stage by stage, each through the function its library
+// exports: position update, zoom, eye point, camera, view names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "testbed/core/camera_math.h"
+#include "testbed/core/flight_model.h"
+#include "testbed/libs/window/window_library.h"
+
+namespace zelto::testbed {
+
+class SimulatorLibraries;
+
+struct FrameStages {
+  UpdatePositionStage updatePosition = nullptr;
+  RefreshZoomStage refreshZoom = nullptr;
+  double (*readRendererZoom)(const std::uint8_t* view) = nullptr;  // G3D.DLL
+  ComputeEyeStage computeEye = nullptr;
+  ExteriorCameraStage exteriorCamera = nullptr;
+  ViewNameStage viewName = nullptr;
+  std::uint8_t* (*mainView)() = nullptr;
+};
+
+// False when a library lacks one of the stages.
+bool resolveFrameStages(const SimulatorLibraries& libraries, FrameStages* stages);
+
+struct CameraFrame {
+  CameraPlacement camera;
+  double rendererZoom = 0;  // raw units, as the renderer read it
+  Vec3 eyeMetres;           // the eye point the stages settled on
+  std::string caption;      // name table 0
+  std::string label;        // name table 1
+};
+
+// Runs the stages on `view` for the aircraft in `aircraft`.
+CameraFrame runCameraStages(const FrameStages& stages, std::uint8_t* view,
+                            const AircraftState& aircraft);
+
+}  // namespace zelto::testbed

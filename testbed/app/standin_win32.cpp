@@ -1,0 +1,210 @@
+#include "testbed/app/standin_win32.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/path.h"
+#include "common/sim_layout.h"
+#include "common/utf8.h"
+#include "common/whole_file.h"
+#include "testbed/core/scene.h"
+#include "testbed/core/sim_forms.h"
+#include "testbed/core/trace.h"
+#include "testbed/core/view_object.h"
+#include "testbed/core/wireframe.h"
+
+namespace zelto::testbed {
+namespace {
+
+constexpr double kFramesPerSecond = 60.0;
+constexpr double kMaxFrameSeconds = 0.1;  // a late frame moves the world by at most this
+constexpr std::size_t kMaxScenarioBytes = 1 << 20;
+
+std::wstring programFolder() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return L".";
+  std::wstring folder(path, n);
+  return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+}  // namespace
+
+StandIn::StandIn(HINSTANCE instance)
+    : instance_(instance), folder_(programFolder()), flight_(standInScene().groundElevationMetres) {
+  const Runway& r = standInScene().runway;
+  flight_.place(r.threshold, r.headingDeg);
+}
+
+StandIn::~StandIn() { shutDown(); }
+
+int StandIn::run(const StandInOptions& options) {
+  const int status = startUp(options);
+  if (status != kExitQuit) {
+    shutDown();
+    return status;
+  }
+  loop();
+  shutDown();
+  return kExitQuit;
+}
+
+int StandIn::startUp(const StandInOptions& options) {
+  if (!log_.open(options.logPath)) return kExitBadArguments;
+  if (!options.scenarioPath.empty()) {
+    std::vector<std::uint8_t> bytes;
+    if (readWholeFile(options.scenarioPath, kMaxScenarioBytes, bytes) != FileReadStatus::Read) {
+      log_.line("Scenario %s unreadable", toUtf8(options.scenarioPath).c_str());
+      return kExitBadArguments;
+    }
+    ScenarioParse parse = parseScenario({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!parse.ok) {
+      log_.line("Scenario line %d: %s", parse.errorLine, parse.error.c_str());
+      return kExitBadArguments;
+    }
+    log_.line("Scenario with %u commands", static_cast<unsigned>(parse.commands.size()));
+    scenario_.emplace(std::move(parse.commands));
+  }
+  if (!options.tracePath.empty()) {
+    trace_ = _wfopen(options.tracePath.c_str(), L"wb");
+    if (trace_ == nullptr) return kExitBadArguments;
+    std::fputs(traceHeader().c_str(), trace_);
+    std::fflush(trace_);
+  }
+
+  MainWindow::Handlers handlers;
+  handlers.menuCommand = [this](unsigned id) { onMenuCommand(id); };
+  handlers.closeRequested = [this] { quit_ = true; };
+  handlers.timer = [this] { frameIfDue(); };
+  if (!window_.create(instance_, joinPath(folder_, sim::kLanguageLibrary), handlers)) {
+    log_.line("Main window not created (error %lu)", GetLastError());
+    return kExitStartFailed;
+  }
+  if (!libraries_.loadLibraries(folder_, {aircraft_.record()}) || !resolveFrameStages(libraries_, &stages_)) {
+    return kExitStartFailed;
+  }
+  declareUnknown_ = reinterpret_cast<void (*)(const char*)>(
+      reinterpret_cast<void*>(libraries_.libraryExport(sim::kSim1Dll, "DeclareUnknownVariable")));
+  libraries_.loadModules(joinPath(folder_, sim::kModulesFolder));
+  if (!aircraft_.load(joinPath(folder_, sim::kAircraftFolder), kDefaultAircraft)) {
+    log_.line("Aircraft %s not loaded", kDefaultAircraft);
+  }
+  libraries_.start();
+  view_ = stages_.mainView();
+  log_.line("Started with %u modules", static_cast<unsigned>(libraries_.moduleCount()));
+  QueryPerformanceFrequency(&frequency_);
+  return kExitQuit;
+}
+
+void StandIn::loop() {
+  timeBeginPeriod(1);
+  MSG msg;
+  while (!quit_) {
+    while (!quit_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) quit_ = true;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (quit_) break;
+    frameIfDue();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const LONGLONG ticksLeft = std::max<LONGLONG>(nextFrameCounter_ - now.QuadPart, 0);
+    const DWORD waitMs = static_cast<DWORD>(ticksLeft * 1000 / frequency_.QuadPart);
+    MsgWaitForMultipleObjectsEx(0, nullptr, waitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  timeEndPeriod(1);
+}
+
+void StandIn::frameIfDue() {
+  if (inFrame_ || quit_ || view_ == nullptr) return;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  if (!firstFrame_ && now.QuadPart < nextFrameCounter_) return;
+  const LONGLONG period = static_cast<LONGLONG>(frequency_.QuadPart / kFramesPerSecond);
+  double dt = 0;
+  if (!firstFrame_) {
+    dt = std::min(static_cast<double>(now.QuadPart - lastFrameCounter_) / frequency_.QuadPart,
+                  kMaxFrameSeconds);
+  }
+  firstFrame_ = false;
+  lastFrameCounter_ = now.QuadPart;
+  nextFrameCounter_ = std::max(nextFrameCounter_ + period, now.QuadPart);
+  inFrame_ = true;
+  frame(dt);
+  inFrame_ = false;
+}
+
+void StandIn::frame(double dtSeconds) {
+  simSeconds_ += dtSeconds;
+  if (scenario_) {
+    while (const ScenarioCommand* c = scenario_->nextDue(simSeconds_)) {
+      execute(*c);
+      if (quit_) return;
+    }
+  }
+  flight_.step(dtSeconds);
+  const CameraFrame camera = runCameraStages(stages_, view_, flight_.state());
+  writeTrace(camera);
+  render(camera);
+}
+
+void StandIn::writeTrace(const CameraFrame& camera) {
+  if (trace_ == nullptr) return;
+  const ViewObject view(view_);
+  TraceRow row;
+  row.timeSeconds = simSeconds_;
+  row.mode = view.mode();
+  row.recordNumber = view.recordNumber();
+  row.eyeOffset = view.eyeOffset();
+  row.angles = view.angles(view.mode());
+  row.zoom = view.zoom();
+  row.zoomUsed = camera.rendererZoom;
+  row.viewPosition = geoFromSimPosition(view.position());
+  row.matrix = view.matrix();
+  row.eyeMetres = camera.eyeMetres;
+  row.camera = camera.camera.position;
+  row.aircraft = flight_.state();
+  row.slew = flight_.slew();
+  row.surface = flight_.surfaceType();
+  row.foreground = GetForegroundWindow() == window_.handle();
+  row.keyMessages = window_.keyMessages();
+  row.mouseMessages = window_.mouseMessages();
+  row.viewName = camera.label;
+  std::fputs(formatTraceRow(row).c_str(), trace_);
+  std::fflush(trace_);
+}
+
+void StandIn::render(const CameraFrame& camera) {
+  if (camera.caption != windowCaption_) {
+    windowCaption_ = camera.caption;
+    SetWindowTextA(window_.handle(), ("Flight Simulator (stand-in) - " + windowCaption_).c_str());
+  }
+  const AircraftState& a = flight_.state();
+  const AircraftPlacement aircraft{
+      localFromGeo(standInScene().runway.threshold, a.position),
+      axesFromSimAttitude(simAttitudeFromAircraft(a))};
+  const Projector projector(camera.camera, magnificationFromRaw(camera.rendererZoom), window_.viewport());
+  const bool outside = ViewObject(view_).mode() != sim::kModeCockpit;
+  wchar_t text[256];
+  swprintf(text, 256, L"%hs\nt %.1f s   zoom %.2fx\nalt %.0f m   hdg %.0f   %.0f kt%ls",
+           camera.label.c_str(), simSeconds_, magnificationFromRaw(camera.rendererZoom),
+           a.position.altitudeMetres, a.headingDeg, a.groundSpeedKnots,
+           flight_.slew() ? L"   SLEW" : L"");
+  window_.present(buildWireframe(projector, standInScene(), aircraft, outside), text);
+}
+
+void StandIn::shutDown() {
+  libraries_.shutDown();  // modules' and libraries' deinit entries, while the window still exists
+  view_ = nullptr;
+  other_.stop();
+  window_.destroy();
+  if (trace_ != nullptr) {
+    std::fclose(trace_);
+    trace_ = nullptr;
+  }
+}
+
+}  // namespace zelto::testbed

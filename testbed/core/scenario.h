@@ -1,0 +1,73 @@
+// The stand-in's scenario file: one command per line, prefixed by its time in seconds of
+// simulated time; "#" starts a comment; blank lines are ignored. The whole file is parsed before
+// anything runs, and any bad line rejects it.
+//
+//   TIME view cockpit|tower|spot            TIME flight LAT LON ALT_M HDG_DEG
+//   TIME speed KT    TIME climb FPM          TIME turn DEG_PER_S (positive to the right)
+//   TIME pitch DEG (nose up)                 TIME bank DEG (right wing down)
+//   TIME ground on|off   TIME slew on|off    TIME surface N
+//   TIME aircraft FOLDER (relative to Aircraft\, rest of the line)
+//   TIME key down|up VK [ext]                TIME mouse down|up middle|x1|x2
+//   TIME mouse move DX DY                    TIME wheel DELTA
+//   TIME eye X Y Z (raw 1/256 m)             TIME zoom RAW (64 = 1x)
+//   TIME record N (view record 0-31)         TIME focus sim|other
+//   TIME menu interior|exterior|static       TIME unknown VARIABLE NAME (rest of the line)
+//   TIME quit
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelto::testbed {
+
+enum class CommandKind {
+  View, Flight, Speed, Climb, Turn, Pitch, Bank, Ground, Slew, Surface, Aircraft,
+  Key, MouseButton, MouseMove, Wheel, Eye, Zoom, Record, Focus, Menu, Unknown, Quit,
+};
+
+enum class MouseButton { Middle, X1, X2 };
+enum class FocusTarget { Simulator, Other };
+
+// What each kind carries:
+//   View, Menu: `mode` = the simulator's view mode (2 cockpit, 3 tower, 4 spot).
+//   Flight: values = latitude, longitude, altitude, heading. Speed ... Bank, Surface, Wheel,
+//   Zoom, Record: values[0]. Eye: values[0..2]. MouseMove: values[0..1]. Key: values[0] = VK.
+//   Ground, Slew: `on`. Key, MouseButton: `on` = down; Key: `extended`. MouseButton: `button`.
+//   Focus: `focus`. Aircraft, Unknown: `text`.
+struct ScenarioCommand {
+  double timeSeconds = 0;
+  int line = 0;  // 1-based, for messages
+  CommandKind kind = CommandKind::Quit;
+  double values[4] = {0, 0, 0, 0};
+  bool on = false;
+  bool extended = false;
+  unsigned mode = 0;
+  MouseButton button = MouseButton::Middle;
+  FocusTarget focus = FocusTarget::Simulator;
+  std::string text;
+};
+
+struct ScenarioParse {
+  bool ok = false;
+  std::vector<ScenarioCommand> commands;  // by time; equal times keep the file's order
+  int errorLine = 0;
+  std::string error;
+};
+
+ScenarioParse parseScenario(std::string_view text);
+
+// Commands due at `nowSeconds`, taken in order from a parsed scenario.
+class ScenarioClock {
+ public:
+  explicit ScenarioClock(std::vector<ScenarioCommand> commands) : commands_(std::move(commands)) {}
+  // The next command with time <= nowSeconds, or nullptr.
+  const ScenarioCommand* nextDue(double nowSeconds);
+  bool finished() const { return next_ >= commands_.size(); }
+
+ private:
+  std::vector<ScenarioCommand> commands_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace zelto::testbed

@@ -1,0 +1,69 @@
+#include "testbed/core/trace.h"
+
+#include <cstdio>
+
+namespace zelto::testbed {
+namespace {
+
+void append(std::string& s, const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  s += buffer;
+  s += ',';
+}
+
+void appendInt(std::string& s, long long value) {
+  s += std::to_string(value);
+  s += ',';
+}
+
+}  // namespace
+
+std::string traceHeader() {
+  return "t,mode,record,eye_x,eye_y,eye_z,heading,pitch,bank,zoom,zoom_used,lat,lon,alt,"
+         "m00,m01,m02,m10,m11,m12,m20,m21,m22,eye_m_x,eye_m_y,eye_m_z,cam_e,cam_u,cam_n,"
+         "ac_lat,ac_lon,ac_alt,ac_heading,ac_pitch,ac_bank,ac_ground,slew,surface,foreground,"
+         "keys,mouse,view_name\n";
+}
+
+std::string formatTraceRow(const TraceRow& r) {
+  std::string s;
+  s.reserve(512);
+  append(s, "%.4f", r.timeSeconds);
+  appendInt(s, r.mode);
+  appendInt(s, r.recordNumber);
+  appendInt(s, r.eyeOffset.x);
+  appendInt(s, r.eyeOffset.y);
+  appendInt(s, r.eyeOffset.z);
+  appendInt(s, r.angles.heading);
+  appendInt(s, r.angles.pitch);
+  appendInt(s, r.angles.bank);
+  appendInt(s, r.zoom);
+  append(s, "%.3f", r.zoomUsed);
+  append(s, "%.9f", r.viewPosition.latitudeDeg);
+  append(s, "%.9f", r.viewPosition.longitudeDeg);
+  append(s, "%.3f", r.viewPosition.altitudeMetres);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) append(s, "%.6f", r.matrix.m[i][j]);
+  }
+  for (double v : {r.eyeMetres.x, r.eyeMetres.y, r.eyeMetres.z, r.camera.x, r.camera.y, r.camera.z}) {
+    append(s, "%.4f", v);
+  }
+  append(s, "%.9f", r.aircraft.position.latitudeDeg);
+  append(s, "%.9f", r.aircraft.position.longitudeDeg);
+  append(s, "%.3f", r.aircraft.position.altitudeMetres);
+  append(s, "%.4f", r.aircraft.headingDeg);
+  append(s, "%.4f", r.aircraft.pitchDeg);
+  append(s, "%.4f", r.aircraft.bankDeg);
+  appendInt(s, r.aircraft.onGround ? 1 : 0);
+  appendInt(s, r.slew ? 1 : 0);
+  appendInt(s, r.surface);
+  appendInt(s, r.foreground ? 1 : 0);
+  appendInt(s, r.keyMessages);
+  appendInt(s, r.mouseMessages);
+  for (char c : r.viewName) s += (c == ',' || c == '\n' || c == '\r') ? ';' : c;
+  s += '\n';
+  return s;
+}
+
+}  // namespace zelto::testbed

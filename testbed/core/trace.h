@@ -1,0 +1,49 @@
+// The stand-in's frame trace: CSV, one header line and one row per frame, so that tests can see
+// what the simulator's view held and what the camera showed.
+//
+// Columns: t (s); mode, record; eye_x/y/z (raw eye offset, 1/256 m); heading, pitch, bank (the
+// current mode's i16 values, 1/65536 turn); zoom (raw u16 of the current mode); zoom_used (the
+// raw zoom the renderer used); lat, lon (deg), alt (m) of the view's position; m00..m22 (the
+// matrix's 3x3); eye_m_x/y/z (the eye point used, metres); cam_e/cam_u/cam_n (the camera,
+// metres from the runway threshold); ac_lat, ac_lon, ac_alt, ac_heading, ac_pitch, ac_bank (the
+// aircraft, degrees and metres, pitch nose up, bank right wing down); ac_ground, slew, surface;
+// foreground (1 when the stand-in's window is in front); keys, mouse (keyboard and mouse messages
+// its window received so far); view_name (the view-name routine's text).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/flat_earth.h"
+#include "common/view_matrix.h"
+#include "testbed/core/flight_model.h"
+#include "testbed/core/scene.h"
+#include "testbed/core/view_object.h"
+
+namespace zelto::testbed {
+
+struct TraceRow {
+  double timeSeconds = 0;
+  std::uint32_t mode = 0;
+  std::uint32_t recordNumber = 0;
+  Triple16 eyeOffset;
+  ModeAngles angles;
+  std::uint16_t zoom = 0;
+  double zoomUsed = 0;
+  GeoPosition viewPosition;
+  ViewMatrix matrix{};
+  Vec3 eyeMetres;
+  Vec3 camera;
+  AircraftState aircraft;
+  bool slew = false;
+  int surface = 0;
+  bool foreground = false;
+  std::uint32_t keyMessages = 0;
+  std::uint32_t mouseMessages = 0;
+  std::string viewName;
+};
+
+std::string traceHeader();  // ends in "\n"
+std::string formatTraceRow(const TraceRow& row);  // ends in "\n"; commas in the name become ';'
+
+}  // namespace zelto::testbed

@@ -1,0 +1,165 @@
+// WINDOW.DLL stand-in: the window record, the main view object and the frame's camera stages.
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+
+#include "common/sim_layout.h"
+#include "testbed/core/byte_fields.h"
+#include "testbed/core/camera_math.h"
+#include "testbed/core/scene.h"
+#include "testbed/core/sim_forms.h"
+#include "testbed/core/standin_layout.h"
+#include "testbed/core/view_update.h"
+#include "testbed/libs/shared/library_record.h"
+#include "testbed/libs/window/window_library.h"
+#include "testbed/libs/window/window_names.h"
+
+namespace zelto::testbed {
+namespace {
+
+std::uint32_t address32(const void* p) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+template <typename T>
+T* fromAddress32(std::uint32_t a) {
+  return reinterpret_cast<T*>(static_cast<std::uintptr_t>(a));
+}
+
+// The main view object and the zoom record it points to (+4484 -> record, record +24 -> values).
+alignas(8) std::uint8_t mainView[kViewObjectSize];
+alignas(4) std::uint8_t zoomRecord[kZoomRecordSize];
+alignas(4) std::int32_t zoomValues[kZoomValuesSize / 4];
+float zoomFactor = kZoomFactor;          // scales the zoom record's ratio
+float zoomScale = sim::kZoomScale;       // raw zoom to the window's scaled zoom
+MatrixInputs matrixInputs;
+
+void initWindow();
+void deinitWindow() {}
+
+// ---- Routines behind the sites ---------------------------------------------------------------
+
+void positionRoutine(std::uint8_t* viewBytes, const std::uint8_t* record) {
+  ViewObject view(viewBytes);
+  const SimPosition aircraft{loadField<std::int64_t>(record, sim::position_record::kPosition),
+                             loadField<std::int64_t>(record, sim::position_record::kPosition + 8),
+                             loadField<std::int64_t>(record, sim::position_record::kPosition + 16)};
+  const auto* angles = fromAddress32<const std::uint32_t>(
+      loadField<std::uint32_t>(record, sim::position_record::kAngles));
+  applyPosition(view, aircraft, {angles[0], angles[1], angles[2]}, standInScene());
+}
+
+// The stand-in's own routine at the eye site leaves the eye point as computed.
+void eyeRoutine(std::uint8_t*) {}
+
+float zoomReadRoutine(const std::uint8_t* view) {
+  return loadField<std::uint16_t>(view, sim::view::kRawZoom) * zoomScale;
+}
+
+CameraPlacement exteriorFromEye(const std::uint8_t* viewBytes, const std::uint8_t* eyeRecord,
+                                double pullBackMetres) {
+  ViewObject view(const_cast<std::uint8_t*>(viewBytes));
+  const Vec3 reference =
+      localFromGeo(standInScene().runway.threshold, geoFromSimPosition(view.position()));
+  const Vec3 eye{loadField<double>(eyeRecord, sim::eye_record::kEye),
+                 loadField<double>(eyeRecord, sim::eye_record::kEye + 8),
+                 loadField<double>(eyeRecord, sim::eye_record::kEye + 16)};
+  return placeCamera(reference, headingOnlyAxes(view.attitude().heading), eye, view.matrix(),
+                     pullBackMetres);
+}
+
+// The usual spot camera: behind the eye point along the line of sight, closer when zoomed in.
+void usualExteriorRoutine(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                          CameraPlacement* camera);
+// The alternative: the camera at the eye point itself, for a camera placed from outside.
+void alternativeExteriorRoutine(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                                CameraPlacement* camera) {
+  *camera = exteriorFromEye(view, eyeRecord, 0.0);
+}
+
+// ---- Sites -------------------------------------------------------------------------------------
+void (*positionSite)(std::uint8_t*, const std::uint8_t*) = &positionRoutine;
+void (*eyeSite)(std::uint8_t*) = &eyeRoutine;
+float (*zoomReadSite)(const std::uint8_t*) = &zoomReadRoutine;
+void (*exteriorSite)(const std::uint8_t*, const std::uint8_t*, CameraPlacement*) =
+    &usualExteriorRoutine;
+
+}  // namespace
+}  // namespace zelto::testbed
+
+using namespace zelto;
+using namespace zelto::testbed;
+
+extern "C" {
+__declspec(dllexport) LibraryRecord<kWindowRecordSize> Linkage =
+    makeLibraryRecord<kWindowRecordSize>(sim::kWindowRecordId, &initWindow, &deinitWindow);
+
+__declspec(dllexport) ImportEntry ImportTable[] = {
+    {sim::kGlobalRecordId, 0}, {sim::kAircraftRecordId, 0}, {0, 0}};
+
+// Position update: the view takes the aircraft's position record (or, in the tower, the tower's).
+__declspec(dllexport) void FrameUpdatePosition(std::uint8_t* view, const std::uint8_t* record) {
+  positionSite(view, record);
+}
+
+// Zoom: reference and raw zoom from the current mode's zoom word.
+__declspec(dllexport) void FrameRefreshZoom(std::uint8_t* view) {
+  refreshZoom(ViewObject(view),
+              zoomMultiplier(zoomValues[sim::view::kZoomValueNumerator / 4],
+                             zoomValues[sim::view::kZoomValueDenominator / 4], zoomFactor));
+}
+
+// The window's zoom read: raw zoom x 0.0625 (4 at 1x).
+__declspec(dllexport) float FrameReadZoom(const std::uint8_t* view) { return zoomReadSite(view); }
+
+// Eye point: (offset + base) x scale into the eye record, the matrix when its inputs changed,
+// then the eye site.
+__declspec(dllexport) void FrameComputeEye(std::uint8_t* viewBytes, std::uint8_t* eyeRecord) {
+  ViewObject view(viewBytes);
+  const Vec3 eye = eyeMetres(view.eyeOffset(), view.baseEyeOffset(view.mode()));
+  storeField(eyeRecord, sim::eye_record::kEye, eye.x);
+  storeField(eyeRecord, sim::eye_record::kEye + 8, eye.y);
+  storeField(eyeRecord, sim::eye_record::kEye + 16, eye.z);
+  storeField(eyeRecord, sim::eye_record::kPosition, address32(viewBytes + sim::view::kPosition));
+  storeField(eyeRecord, sim::eye_record::kAngles, address32(viewBytes + sim::view::kPitchAngle));
+  refreshViewMatrix(view, Linkage.bytes() + sim::kViewRecords, &matrixInputs);
+  eyeSite(eyeRecord);
+}
+
+// The spot view's camera.
+__declspec(dllexport) void FrameExteriorCamera(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                                               CameraPlacement* camera) {
+  exteriorSite(view, eyeRecord, camera);
+}
+
+__declspec(dllexport) const char* FrameViewName(std::uint32_t table, std::uint32_t mode) {
+  return viewName(table, mode);
+}
+
+// The main view object (GLOBAL's record +4496 points here once WINDOW.DLL is initialised).
+__declspec(dllexport) std::uint8_t* MainView() { return mainView; }
+}
+
+namespace zelto::testbed {
+namespace {
+
+void usualExteriorRoutine(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                          CameraPlacement* camera) {
+  const double magnification = FrameReadZoom(view) / kScaledZoomPerX;
+  *camera = exteriorFromEye(view, eyeRecord, kSpotDistanceMetres / std::max(magnification, 0.05));
+}
+
+void initWindow() {
+  fillViewRecords(Linkage.bytes() + sim::kViewRecords);
+  zoomValues[sim::view::kZoomValueNumerator / 4] = kZoomValue0;
+  zoomValues[sim::view::kZoomValueDenominator / 4] = kZoomValue8;
+  storeField(zoomRecord, sim::view::kZoomRecordValues, address32(zoomValues));
+  ViewObject(mainView).initialise(address32(zoomRecord));
+  matrixInputs = {};
+  setUpViewNames();
+  std::uint8_t* global = importedRecord(ImportTable, sim::kGlobalRecordId);
+  if (global != nullptr) storeField(global, sim::kCurrentViewWord, address32(mainView));
+  (void)alternativeExteriorRoutine;
+}
+
+}  // namespace
+}  // namespace zelto::testbed

@@ -1,0 +1,162 @@
+// The scenario file: every command's arguments, the lines that are refused, and the order in
+// which commands come due.
+#include "testbed/core/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include "common/sim_layout.h"
+
+namespace zelto::testbed {
+namespace {
+
+ScenarioCommand parseOne(const std::string& line) {
+  const ScenarioParse p = parseScenario(line);
+  EXPECT_TRUE(p.ok) << line << ": " << p.error;
+  EXPECT_EQ(1u, p.commands.size()) << line;
+  return p.commands.empty() ? ScenarioCommand{} : p.commands[0];
+}
+
+TEST(Scenario, ParsesEachCommandsArguments) {
+  ScenarioCommand c = parseOne("1.5 flight 45.5 -13.25 1000 270");
+  EXPECT_EQ(CommandKind::Flight, c.kind);
+  EXPECT_DOUBLE_EQ(1.5, c.timeSeconds);
+  EXPECT_DOUBLE_EQ(45.5, c.values[0]);
+  EXPECT_DOUBLE_EQ(-13.25, c.values[1]);
+  EXPECT_DOUBLE_EQ(1000, c.values[2]);
+  EXPECT_DOUBLE_EQ(270, c.values[3]);
+
+  struct ModeCase {
+    const char* line;
+    CommandKind kind;
+    unsigned mode;
+  } modes[] = {
+      {"0 view cockpit", CommandKind::View, sim::kModeCockpit},
+      {"0 view tower", CommandKind::View, sim::kModeTower},
+      {"0 view spot", CommandKind::View, sim::kModeSpot},
+      {"0 menu interior", CommandKind::Menu, sim::kModeCockpit},
+      {"0 menu static", CommandKind::Menu, sim::kModeTower},
+      {"0 menu exterior", CommandKind::Menu, sim::kModeSpot},
+  };
+  for (const ModeCase& m : modes) {
+    c = parseOne(m.line);
+    EXPECT_EQ(m.kind, c.kind) << m.line;
+    EXPECT_EQ(m.mode, c.mode) << m.line;
+  }
+
+  c = parseOne("2 key down 37 ext");
+  EXPECT_EQ(CommandKind::Key, c.kind);
+  EXPECT_TRUE(c.on);
+  EXPECT_TRUE(c.extended);
+  EXPECT_EQ(37, c.values[0]);
+  c = parseOne("2 key up 65");
+  EXPECT_FALSE(c.on);
+  EXPECT_FALSE(c.extended);
+
+  c = parseOne("3 mouse down x2");
+  EXPECT_EQ(CommandKind::MouseButton, c.kind);
+  EXPECT_EQ(MouseButton::X2, c.button);
+  EXPECT_TRUE(c.on);
+  c = parseOne("3 mouse move -12 40");
+  EXPECT_EQ(CommandKind::MouseMove, c.kind);
+  EXPECT_EQ(-12, c.values[0]);
+  EXPECT_EQ(40, c.values[1]);
+
+  c = parseOne("4 eye -32768 0 32767");
+  EXPECT_EQ(CommandKind::Eye, c.kind);
+  EXPECT_EQ(-32768, c.values[0]);
+  EXPECT_EQ(32767, c.values[2]);
+
+  c = parseOne("5 focus other");
+  EXPECT_EQ(FocusTarget::Other, c.focus);
+  c = parseOne("5 ground off");
+  EXPECT_EQ(CommandKind::Ground, c.kind);
+  EXPECT_FALSE(c.on);
+  c = parseOne("5 slew on");
+  EXPECT_TRUE(c.on);
+  EXPECT_EQ(CommandKind::Quit, parseOne("9 quit").kind);
+}
+
+TEST(Scenario, TakesTheRestOfTheLineForNames) {
+  ScenarioCommand c = parseOne("0 unknown SURFACE CONDITION   # not served");
+  EXPECT_EQ(CommandKind::Unknown, c.kind);
+  EXPECT_EQ("SURFACE CONDITION", c.text);
+  c = parseOne("0 aircraft Beech Baron\\b58 ");
+  EXPECT_EQ(CommandKind::Aircraft, c.kind);
+  EXPECT_EQ("Beech Baron\\b58", c.text);
+}
+
+TEST(Scenario, SkipsCommentsBlankLinesAndCarriageReturns) {
+  const ScenarioParse p = parseScenario("# a flight\r\n\r\n  0 speed 120 # knots\r\n\t\n1 quit");
+  ASSERT_TRUE(p.ok) << p.error;
+  ASSERT_EQ(2u, p.commands.size());
+  EXPECT_EQ(3, p.commands[0].line);
+  EXPECT_DOUBLE_EQ(120, p.commands[0].values[0]);
+  EXPECT_EQ(5, p.commands[1].line);
+}
+
+TEST(Scenario, RefusesBadLinesWholeAndNamesTheLine) {
+  const char* bad[] = {
+      "speed 100",                 // no time
+      "-1 speed 100",              // negative time
+      "nan speed 100",
+      "1 fly 100",                 // unknown command
+      "1 speed",                   // missing number
+      "1 speed 1e400",
+      "1 speed 100 kt",            // extra word
+      "1 flight 91 0 0 0",         // latitude out of range
+      "1 flight 45 13 100",        // missing heading
+      "1 view outside",
+      "1 menu spot",
+      "1 key down 0",
+      "1 key down 255",
+      "1 key down 65 extended",
+      "1 key press 65",
+      "1 mouse down left",
+      "1 mouse move 1.5 0",
+      "1 wheel 120.5",
+      "1 eye 0 0 32768",
+      "1 zoom 0",
+      "1 record 32",
+      "1 surface 256",
+      "1 ground maybe",
+      "1 focus desktop",
+      "1 aircraft",
+      "1 aircraft ..\\..\\Windows",
+      "1 aircraft C:\\Aircraft",
+      "1 aircraft \\rooted",
+      "1 aircraft a\\\\b",
+      "1 unknown",
+      "1 quit now",
+  };
+  for (const char* line : bad) {
+    const ScenarioParse p = parseScenario(std::string("0 speed 1\n") + line + "\n2 quit\n");
+    EXPECT_FALSE(p.ok) << line;
+    EXPECT_EQ(2, p.errorLine) << line;
+    EXPECT_FALSE(p.error.empty()) << line;
+    EXPECT_TRUE(p.commands.empty()) << line;
+  }
+}
+
+TEST(Scenario, OrdersByTimeKeepingTheFileOrderOfEqualTimes) {
+  const ScenarioParse p = parseScenario("2 quit\n1 speed 1\n0 speed 2\n1 speed 3\n");
+  ASSERT_TRUE(p.ok);
+  ScenarioClock clock(p.commands);
+  EXPECT_DOUBLE_EQ(2, clock.nextDue(0)->values[0]);
+  EXPECT_EQ(nullptr, clock.nextDue(0.99));
+  EXPECT_DOUBLE_EQ(1, clock.nextDue(1.0)->values[0]);
+  EXPECT_DOUBLE_EQ(3, clock.nextDue(1.0)->values[0]);
+  EXPECT_EQ(nullptr, clock.nextDue(1.5));
+  EXPECT_FALSE(clock.finished());
+  EXPECT_EQ(CommandKind::Quit, clock.nextDue(5)->kind);
+  EXPECT_TRUE(clock.finished());
+  EXPECT_EQ(nullptr, clock.nextDue(100));
+}
+
+TEST(Scenario, EmptyFileIsAnEmptyScenario) {
+  const ScenarioParse p = parseScenario("");
+  EXPECT_TRUE(p.ok);
+  EXPECT_TRUE(p.commands.empty());
+}
+
+}  // namespace
+}  // namespace zelto::testbed
