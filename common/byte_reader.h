@@ -62,7 +62,9 @@ class ByteWriter {
   void u8(std::uint8_t value) { put(value, 1); }
   void u16(std::uint16_t value) { put(value, 2); }
   void u32(std::uint32_t value) { put(value, 4); }
-  void text(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+  void text(std::string_view text) {
+    for (char c : text) bytes_.push_back(static_cast<std::uint8_t>(c));
+  }
 
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::vector<std::uint8_t> release() { return std::move(bytes_); }

@@ -63,14 +63,15 @@ std::wstring widenTextConversions(std::wstring_view format) {
 
 std::wstring formatString(unsigned id, ...) {
   const std::wstring format = widenTextConversions(stringText(id));
-  // vswprintf reports a buffer too small only as a failure: grow it until the text fits.
+  // A buffer too small reads as a failure (standard) or as a cut-off text that fills it
+  // (some runtimes): a text that fits leaves at least one character free.
   for (std::size_t size = format.size() + 1024; size <= (std::size_t{1} << 20); size *= 4) {
     std::wstring out(size, L'\0');
     va_list args;
     va_start(args, id);
     const int n = std::vswprintf(out.data(), out.size(), format.c_str(), args);
     va_end(args);
-    if (n >= 0) {
+    if (n >= 0 && static_cast<std::size_t>(n) + 1 < size) {
       out.resize(static_cast<std::size_t>(n));
       return out;
     }
