@@ -71,7 +71,8 @@ TriggerResult BindingTable::press(std::uint16_t key, std::uint16_t modifiers, st
     return repeat;
   }
   TriggerResult result = resolve(key, modifiers, mode);
-  state = {true, result.matched, result.heldCommands};
+  state = {true, result.matched};
+  heldCommands_[key] = result.heldCommands;
   return result;
 }
 
@@ -79,12 +80,13 @@ bool BindingTable::release(std::uint16_t key) {
   if (key >= kKeyStateCount || !keyStates_[key].down) return false;
   const bool matched = keyStates_[key].matched;
   keyStates_[key] = {};
+  heldCommands_[key] = 0;
   return matched;
 }
 
 std::uint32_t BindingTable::motionWord() const {
   std::uint32_t held = 0;
-  for (const KeyState& state : keyStates_) held |= state.heldCommands;
+  for (std::uint32_t commands : heldCommands_) held |= commands;
   return motionWordOf(held);
 }
 

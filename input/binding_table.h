@@ -42,7 +42,10 @@ class BindingTable {
   TriggerResult press(std::uint16_t key, std::uint16_t modifiers, std::uint32_t mode);
   // The matched flag the key had when it went down; false when it was not down.
   bool release(std::uint16_t key);
-  void releaseAll() { keyStates_ = {}; }
+  void releaseAll() {
+    keyStates_ = {};
+    heldCommands_ = {};
+  }
 
   std::uint32_t motionWord() const;
   // Modifier set of the modifier keys down and matched (swallowed, so unseen by the system).
@@ -52,12 +55,13 @@ class BindingTable {
   struct KeyState {
     bool down = false;
     bool matched = false;
-    std::uint32_t heldCommands = 0;
   };
 
   BindingLists lists_;
   std::vector<ViewpointKeyBinding> viewpointKeys_;
   std::array<KeyState, kKeyStateCount> keyStates_{};
+  // The held commands of each key, apart so that the motion word is one short scan.
+  std::array<std::uint32_t, kKeyStateCount> heldCommands_{};
 };
 
 }  // namespace zelto::input
