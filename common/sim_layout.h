@@ -160,6 +160,8 @@ inline constexpr std::uint32_t kNameTableRoutines = 6;
 inline constexpr std::uint32_t kNameSiteInterior = 30;
 inline constexpr std::uint32_t kNameSiteExterior = 42;
 inline constexpr std::uint32_t kNameSiteStatic = 36;
+// The second table's routines lie further from its descriptor (interior, exterior, static).
+inline constexpr std::uint32_t kSecondTableNameSites[3] = {47, 93, 70};
 }  // namespace window_dll
 
 namespace g3d_dll {

@@ -12,7 +12,6 @@
 
 namespace zelto::module {
 
-inline constexpr wchar_t kLaunchMarkerName[] = L"ZeltoFS9.launch";
 inline constexpr std::size_t kLaunchMarkerMaxBytes = 65536;
 inline constexpr wchar_t kAutolaunchArgument[] = L"/autolaunch";
 inline constexpr std::size_t kMaxCommandLineChars = 32832;  // terminator included
