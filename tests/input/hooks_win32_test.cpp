@@ -292,5 +292,28 @@ TEST_F(HooksTest, CaptureOfCtrlUpAndOfCtrlAlone) {
   EXPECT_EQ(countReceived(dialog_, WM_KEYDOWN, VK_CONTROL), 0u);
 }
 
+TEST_F(HooksTest, TheHiddenPointerComesBackWhenTheCameraCommandsGoOff) {
+  publishFocus(true);
+  SetCursorPos(300, 250);
+  pumpFor(100);
+  sendMouse(MOUSEEVENTF_MIDDLEDOWN);
+  ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(hider_.window()) != FALSE; }));
+  EXPECT_EQ(GetForegroundWindow(), sim_);  // the hider never takes the focus
+  publishFocus(true, false);  // no further input: the hider's own check hides it
+  EXPECT_TRUE(pumpUntil([&] { return !IsWindowVisible(hider_.window()); }));
+  sendMouse(MOUSEEVENTF_MIDDLEUP);
+  pumpFor(50);
+}
+
+// Wine reports injected absolute moves to raw input as relative motion, so only the window's
+// life is checked here; the absolute-pointer rule is covered by the portable tests.
+TEST_F(HooksTest, TheRawInputWindowLivesWhileTheHooksAreInstalled) {
+  EXPECT_NE(FindWindowExW(HWND_MESSAGE, nullptr, L"Zelto.RawMouse", nullptr), nullptr);
+  uninstallHooks();
+  EXPECT_EQ(FindWindowExW(HWND_MESSAGE, nullptr, L"Zelto.RawMouse", nullptr), nullptr);
+  uninstallHooks();  // harmless twice
+  EXPECT_EQ(installHooks(state_), 0u);
+}
+
 }  // namespace
 }  // namespace zelto::input
