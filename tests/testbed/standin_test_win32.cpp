@@ -1,0 +1,281 @@
+// fs9.exe under Wine: its window, its modules' entries, the records reached from another
+// process, the scripted flight in the trace, the view, eye, zoom, menu, focus and key commands.
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/sim_layout.h"
+#include "tests/testbed/standin_harness_win32.h"
+
+namespace zelto::testbed {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kKnotsToMetresPerSecond = 1852.0 / 3600.0;
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(StandIn, FliesTheScenarioAndTracesTheView) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_EQ(0, install.run("0 flight 45.5 13.6 1000 0   # north\n"
+                           "0 speed 120\n"
+                           "1 turn 3\n"
+                           "1.5 eye 10 20 30\n"
+                           "2 view spot\n"
+                           "2.2 zoom 128\n"
+                           "2.6 quit\n"))
+      << install.log();
+  const TraceTable& t = install.trace();
+  ASSERT_GT(t.rows(), 30u) << install.log();
+
+  // North at 120 kt until the turn begins.
+  const std::size_t a = t.rowAt(0.2), b = t.rowAt(0.9);
+  ASSERT_LT(b, t.rows());
+  const double northMetres = (t.number(b, "lat") - t.number(a, "lat")) * sim::kMetresPerDegreeLatitude;
+  const double seconds = t.number(b, "t") - t.number(a, "t");
+  EXPECT_NEAR(120 * kKnotsToMetresPerSecond, northMetres / seconds, 0.5);
+  EXPECT_NEAR(13.6, t.number(b, "lon"), 1e-9);
+  EXPECT_NEAR(1000, t.number(b, "alt"), 1e-3);
+  EXPECT_EQ(sim::kModeCockpit, t.number(b, "mode"));
+
+  // Then 3 degrees a second to the right.
+  const std::size_t c = t.rowAt(1.1), d = t.rowAt(1.9);
+  const double turned = t.number(d, "ac_heading") - t.number(c, "ac_heading");
+  EXPECT_NEAR(3.0, turned / (t.number(d, "t") - t.number(c, "t")), 1e-3);
+
+  // The user's eye point in the cockpit, on top of the pilot's seat.
+  const std::size_t e = t.rowAt(1.6);
+  EXPECT_EQ(10, t.number(e, "eye_x"));
+  EXPECT_EQ(20, t.number(e, "eye_y"));
+  EXPECT_EQ(30, t.number(e, "eye_z"));
+  EXPECT_NEAR((10 - 90) / 256.0, t.number(e, "eye_m_x"), 1e-4);
+  EXPECT_EQ("Virtual Cockpit", t.text(e, "view_name"));
+
+  // The spot view starts at its base eye point and shows the zoom the renderer used.
+  const std::size_t f = t.rowAt(2.1), g = t.rowAt(2.4);
+  EXPECT_EQ(sim::kModeSpot, t.number(f, "mode"));
+  EXPECT_EQ(0, t.number(f, "eye_x"));
+  EXPECT_EQ("Spot Plane", t.text(f, "view_name"));
+  EXPECT_EQ(64, t.number(f, "zoom"));
+  EXPECT_EQ(128, t.number(g, "zoom"));
+  EXPECT_EQ(128, t.number(g, "zoom_used"));
+  EXPECT_LT(t.number(t.rows() - 1, "t"), 2.7);
+}
+
+TEST(StandIn, CallsEachModulesInitAndDeinitOnItsUiThread) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_TRUE(install.addModule(L"TestModule.dll", L"TestModule.dll"));
+  ASSERT_TRUE(install.addModule(L"language.dll", L"NotAModule.dll"));  // no Linkage: skipped
+  ASSERT_EQ(0, install.run("0.3 quit\n")) << install.log();
+
+  const std::string lines = install.readText(L"Modules\\TestModule.log");
+  unsigned long thread = 0, windowThread = 0, record2 = 0, record10 = 0, deinitThread = 0;
+  ASSERT_EQ(4, std::sscanf(lines.c_str(), "init thread=%lu window_thread=%lu record2=%lu record10=%lu",
+                           &thread, &windowThread, &record2, &record10))
+      << lines;
+  EXPECT_EQ(thread, windowThread);
+  EXPECT_NE(0u, record2);
+  EXPECT_NE(0u, record10);
+  const std::size_t deinit = lines.find("deinit thread=");
+  ASSERT_NE(std::string::npos, deinit) << lines;
+  ASSERT_EQ(1, std::sscanf(lines.c_str() + deinit, "deinit thread=%lu", &deinitThread));
+  EXPECT_EQ(thread, deinitThread);
+
+  const std::string log = install.log();
+  EXPECT_TRUE(contains(log, "NotAModule.dll is not a module")) << log;
+  EXPECT_TRUE(contains(log, "Started with 1 modules")) << log;
+  EXPECT_LT(log.find("Shut down TestModule.dll"), log.find("Shut down UTIL.DLL")) << log;
+}
+
+// ---- Reading the stand-in from another process, as Zelto does ---------------------------------
+
+class Remote {
+ public:
+  explicit Remote(DWORD processId)
+      : process_(OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, processId)),
+        processId_(processId) {}
+  ~Remote() {
+    if (process_ != nullptr) CloseHandle(process_);
+  }
+  bool ok() const { return process_ != nullptr; }
+
+  bool bytes(std::uint32_t address, void* out, std::size_t size) const {
+    SIZE_T n = 0;
+    return ReadProcessMemory(process_, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
+                             out, size, &n) && n == size;
+  }
+  template <typename T>
+  T value(std::uint32_t address) const {
+    T v{};
+    EXPECT_TRUE(bytes(address, &v, sizeof v)) << std::hex << address;
+    return v;
+  }
+
+  // The address of export `name` of the module at `base`, or 0. The export directory is read in
+  // one piece; the names it holds are searched there.
+  std::uint32_t findExport(std::uint32_t base, const char* name) const {
+    IMAGE_DOS_HEADER dos;
+    IMAGE_NT_HEADERS32 nt;
+    if (!bytes(base, &dos, sizeof dos) || dos.e_magic != IMAGE_DOS_SIGNATURE) return 0;
+    if (!bytes(base + dos.e_lfanew, &nt, sizeof nt)) return 0;
+    const IMAGE_DATA_DIRECTORY dir = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (dir.VirtualAddress == 0 || dir.Size < sizeof(IMAGE_EXPORT_DIRECTORY)) return 0;
+    std::vector<std::uint8_t> d(dir.Size);
+    if (!bytes(base + dir.VirtualAddress, d.data(), d.size())) return 0;
+    auto at = [&](std::uint32_t rva, std::size_t size) -> const std::uint8_t* {
+      return rva >= dir.VirtualAddress && rva - dir.VirtualAddress + size <= d.size()
+                 ? d.data() + (rva - dir.VirtualAddress)
+                 : nullptr;
+    };
+    IMAGE_EXPORT_DIRECTORY e;
+    std::memcpy(&e, d.data(), sizeof e);
+    const std::size_t length = std::strlen(name) + 1;
+    for (DWORD i = 0; i < e.NumberOfNames; ++i) {
+      std::uint32_t nameRva = 0;
+      std::uint16_t ordinal = 0;
+      std::uint32_t function = 0;
+      const std::uint8_t* n = at(e.AddressOfNames + 4 * i, 4);
+      if (n == nullptr) return 0;
+      std::memcpy(&nameRva, n, 4);
+      const std::uint8_t* text = at(nameRva, length);
+      if (text == nullptr || std::memcmp(text, name, length) != 0) continue;
+      const std::uint8_t* o = at(e.AddressOfNameOrdinals + 2 * i, 2);
+      if (o == nullptr) return 0;
+      std::memcpy(&ordinal, o, 2);
+      return bytes(base + e.AddressOfFunctions + 4 * ordinal, &function, 4) ? base + function : 0;
+    }
+    return 0;
+  }
+
+  // The record `id` by the modules' ImportTable vote (at least two agreeing), or 0.
+  std::uint32_t votedRecord(std::uint32_t id) const {
+    std::map<std::uint32_t, int> votes;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId_);
+    MODULEENTRY32W m{sizeof m};
+    for (BOOL more = Module32FirstW(snapshot, &m); more; more = Module32NextW(snapshot, &m)) {
+      const auto base = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m.modBaseAddr));
+      const std::uint32_t table = findExport(base, sim::kImportTableExport);
+      for (std::uint32_t i = 0; table != 0 && i < sim::kImportTableMaxEntries; ++i) {
+        const auto entryId = value<std::uint32_t>(table + 8 * i);
+        if (entryId == 0) break;
+        const auto address = value<std::uint32_t>(table + 8 * i + 4);
+        if (entryId == id && address != 0) ++votes[address];
+      }
+    }
+    CloseHandle(snapshot);
+    std::uint32_t best = 0;
+    int bestVotes = 0;
+    for (const auto& [address, count] : votes) {
+      if (count > bestVotes) best = address, bestVotes = count;
+    }
+    return bestVotes >= static_cast<int>(sim::kMinimumVotes) ? best : 0;
+  }
+
+ private:
+  HANDLE process_;
+  DWORD processId_;
+};
+
+TEST(StandIn, ItsWindowAndRecordsAreReachableFromOutside) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_TRUE(install.start("0 aircraft hp52_hampden\n0 zoom 96\n60 quit\n"));
+  HWND window = install.mainWindow(20000);
+  ASSERT_NE(nullptr, window);
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  EXPECT_STREQ(L"FS98MAIN", className);
+  Sleep(500);  // a few frames
+
+  Remote remote(install.processId());
+  ASSERT_TRUE(remote.ok());
+  const std::uint32_t global = remote.votedRecord(sim::kGlobalRecordId);
+  const std::uint32_t windowRecord = remote.votedRecord(sim::kWindowRecordId);
+  const std::uint32_t aircraftRecord = remote.votedRecord(sim::kAircraftRecordId);
+  ASSERT_NE(0u, global);
+  ASSERT_NE(0u, windowRecord);
+  ASSERT_NE(0u, aircraftRecord);
+  EXPECT_EQ(sim::kGlobalRecordId, remote.value<std::uint32_t>(global + sim::linkage::kIdentifier));
+  EXPECT_EQ(sim::kInterfaceVersion, remote.value<std::uint32_t>(windowRecord + sim::linkage::kInterfaceVersion));
+
+  // The current view object.
+  const auto view = remote.value<std::uint32_t>(global + sim::kCurrentViewWord);
+  ASSERT_NE(0u, view);
+  EXPECT_EQ(sim::kModeCockpit, remote.value<std::uint32_t>(view + sim::view::kMode));
+  EXPECT_EQ(96, remote.value<std::uint16_t>(view + sim::view::kZoom));
+  EXPECT_EQ(96, remote.value<std::uint16_t>(view + sim::view::kRawZoom));
+  const auto latitude = remote.value<std::int64_t>(view + sim::view::kPosition);
+  EXPECT_NEAR(45.475, latitude / (sim::kMetresPerDegreeLatitude * sim::kTwoPow32), 0.01);
+  const double record2Heading = remote.value<double>(
+      windowRecord + sim::kViewRecords + 2 * sim::kViewRecordSize + sim::view_record::kHeadingRadians);
+  EXPECT_DOUBLE_EQ(kPi / 2, record2Heading);
+
+  // The aircraft folder, through the accessor and the pointer chain.
+  const auto accessor = remote.value<std::uint32_t>(aircraftRecord + sim::kAircraftAccessorWord);
+  std::uint8_t code[sim::kAccessorSize];
+  ASSERT_TRUE(remote.bytes(accessor, code, sizeof code));
+  EXPECT_EQ(sim::kAccessorLoadOpcode, code[0]);
+  EXPECT_EQ(sim::kAccessorReturnOpcode, code[5]);
+  std::uint32_t pointerVariable;
+  std::memcpy(&pointerVariable, code + 1, 4);
+  const auto p = remote.value<std::uint32_t>(pointerVariable);
+  const auto q = remote.value<std::uint32_t>(p + sim::kAircraftChain1);
+  const auto r = remote.value<std::uint32_t>(q + sim::kAircraftChain2);
+  char path[sim::kAircraftPathBytes] = {};
+  ASSERT_TRUE(remote.bytes(r + sim::kAircraftPath, path, sizeof path));
+  const std::string expected = (install.folder() / L"Aircraft" / L"hp52_hampden").string();
+  EXPECT_EQ(0, _stricmp(expected.c_str(), path)) << path << " / " << expected;
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, install.wait(20000));
+}
+
+TEST(StandIn, MenuPicksFocusAndKeysReachItAsAUsersWould) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_EQ(0, install.run("0.3 menu exterior\n"
+                           "0.6 focus other\n"
+                           "1.2 focus sim\n"
+                           "1.6 key down 65\n"
+                           "1.65 key up 65\n"
+                           "2.0 menu static\n"
+                           "2.3 quit\n"))
+      << install.log();
+  const TraceTable& t = install.trace();
+  ASSERT_GT(t.rows(), 10u);
+  EXPECT_EQ(sim::kModeCockpit, t.number(0, "mode"));
+  EXPECT_EQ(sim::kModeSpot, t.number(t.rowAt(0.5), "mode"));
+  EXPECT_EQ(sim::kModeTower, t.number(t.rows() - 1, "mode"));
+  EXPECT_EQ(1, t.number(0, "foreground"));
+  bool lostFocus = false;
+  for (std::size_t i = t.rowAt(0.6); i < t.rowAt(1.2); ++i) lostFocus |= t.number(i, "foreground") == 0;
+  EXPECT_TRUE(lostFocus);
+  EXPECT_EQ(1, t.number(t.rowAt(1.5), "foreground"));
+  EXPECT_EQ(0, t.number(t.rowAt(1.5), "keys"));
+  EXPECT_GE(t.number(t.rows() - 1, "keys"), 2);
+  const std::string log = install.log();
+  EXPECT_TRUE(contains(log, "Menu command 0x103")) << log;
+  EXPECT_TRUE(contains(log, "Menu command 0x102")) << log;
+}
+
+TEST(StandIn, RefusesABadScenarioBeforeStarting) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  EXPECT_EQ(2, install.run("0 speed 100\n1 speed fast\n"));
+  EXPECT_TRUE(contains(install.log(), "Scenario line 2")) << install.log();
+  EXPECT_EQ(0u, install.trace().rows());
+}
+
+}  // namespace
+}  // namespace zelto::testbed
