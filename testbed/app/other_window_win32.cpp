@@ -45,8 +45,12 @@ bool OtherWindow::start(const std::wstring& programFolder) {
   return true;
 }
 
+bool OtherWindow::prepare(const std::wstring& programFolder) {
+  return window_ != nullptr || start(programFolder);
+}
+
 bool OtherWindow::bringToFront(const std::wstring& programFolder) {
-  if (window_ == nullptr && !start(programFolder)) return false;
+  if (!prepare(programFolder)) return false;
   AllowSetForegroundWindow(process_.dwProcessId);
   return PostMessageW(window_, kOtherWindowActivate, reinterpret_cast<WPARAM>(window_), 0) != 0;
 }

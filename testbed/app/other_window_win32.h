@@ -21,6 +21,8 @@ class OtherWindow {
   OtherWindow(const OtherWindow&) = delete;
   OtherWindow& operator=(const OtherWindow&) = delete;
 
+  // Starts the helper without showing it in front, so that a later "focus other" is immediate.
+  bool prepare(const std::wstring& programFolder);
   // Starts the helper if needed and asks it to come to the front.
   bool bringToFront(const std::wstring& programFolder);
   // Asks the helper, which holds the foreground, to hand it to `window`.

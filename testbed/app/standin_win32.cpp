@@ -65,6 +65,9 @@ int StandIn::startUp(const StandInOptions& options) {
       return kExitBadArguments;
     }
     log_.line("Scenario with %u commands", static_cast<unsigned>(parse.commands.size()));
+    const bool changesFocus = std::any_of(parse.commands.begin(), parse.commands.end(),
+                                          [](const ScenarioCommand& c) { return c.kind == CommandKind::Focus; });
+    if (changesFocus && !other_.prepare(folder_)) log_.line("The other window could not be started");
     scenario_.emplace(std::move(parse.commands));
   }
   if (!options.tracePath.empty()) {
@@ -131,7 +134,8 @@ void StandIn::frameIfDue() {
   }
   firstFrame_ = false;
   lastFrameCounter_ = now.QuadPart;
-  nextFrameCounter_ = std::max(nextFrameCounter_ + period, now.QuadPart);
+  nextFrameCounter_ += period;
+  if (nextFrameCounter_ <= now.QuadPart) nextFrameCounter_ = now.QuadPart + period;  // late: no catching up
   inFrame_ = true;
   frame(dt);
   inFrame_ = false;

@@ -3,7 +3,7 @@
 //
 // Units: knots, feet per minute, degrees per second, degrees, metres. Pitch is positive nose up
 // and bank positive right wing down (the simulator's own forms, with the opposite signs, are
-// made by sim_angles.h).
+// made by sim_forms.h).
 #pragma once
 
 #include "common/flat_earth.h"

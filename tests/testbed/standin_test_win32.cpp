@@ -241,6 +241,52 @@ TEST(StandIn, ItsWindowAndRecordsAreReachableFromOutside) {
   EXPECT_EQ(0, install.wait(20000));
 }
 
+// Zelto's direct view writes: eye offset, the mode's angles and the zoom word, written from
+// another process, steer what the stand-in shows.
+TEST(StandIn, WritesFromOutsideSteerTheView) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_TRUE(install.start("60 quit\n"));
+  HWND window = install.mainWindow(20000);
+  ASSERT_NE(nullptr, window);
+  Sleep(300);
+  HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION |
+                                   PROCESS_QUERY_INFORMATION, FALSE, install.processId());
+  ASSERT_NE(nullptr, process);
+  std::uint32_t view = 0;
+  {
+    Remote remote(install.processId());
+    view = remote.value<std::uint32_t>(remote.votedRecord(sim::kGlobalRecordId) + sim::kCurrentViewWord);
+  }
+  ASSERT_NE(0u, view);
+  auto write = [&](std::uint32_t offset, const void* data, std::size_t size) {
+    SIZE_T n = 0;
+    EXPECT_TRUE(WriteProcessMemory(process, reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(view + offset)),
+                                   data, size, &n) && n == size);
+  };
+  const std::int16_t eye[3] = {256, 0, -512};
+  const std::int16_t quarterRight = 16384;
+  const std::uint16_t zoom = 128;
+  write(sim::view::kEyeOffset, eye, sizeof eye);
+  write(sim::view::kHeadings + 2 * sim::kModeCockpit, &quarterRight, 2);
+  write(sim::view::kZoom, &zoom, 2);
+  CloseHandle(process);
+  Sleep(300);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(0, install.wait(20000));
+
+  TraceTable t;
+  ASSERT_TRUE(t.load(install.folder() / L"trace.csv"));
+  ASSERT_GT(t.rows(), 0u);
+  const std::size_t last = t.rows() - 1;
+  EXPECT_EQ(256, t.number(last, "eye_x"));
+  EXPECT_NEAR((256 - 90) / 256.0, t.number(last, "eye_m_x"), 1e-4);
+  EXPECT_NEAR((-512 + 230) / 256.0, t.number(last, "eye_m_z"), 1e-4);
+  EXPECT_EQ(16384, t.number(last, "heading"));
+  EXPECT_NEAR(1.0, t.number(last, "m20"), 1e-5);  // looking right
+  EXPECT_EQ(128, t.number(last, "zoom_used"));
+}
+
 TEST(StandIn, MenuPicksFocusAndKeysReachItAsAUsersWould) {
   StandInInstall install;
   ASSERT_TRUE(install.ready());
