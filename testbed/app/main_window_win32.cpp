@@ -52,6 +52,10 @@ bool MainWindow::create(HINSTANCE instance, const std::wstring& languageLibrary,
   ShowWindow(window_, SW_SHOW);
   SetForegroundWindow(window_);
   UpdateWindow(window_);
+  // The pointer starts over the picture, so that scripted clicks and wheel turns land on it.
+  POINT centre{width_ / 2, height_ / 2};
+  ClientToScreen(window_, &centre);
+  SetCursorPos(centre.x, centre.y);
   SetTimer(window_, kFrameTimer, kFrameTimerMs, nullptr);
   return true;
 }

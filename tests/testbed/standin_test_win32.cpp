@@ -287,7 +287,7 @@ TEST(StandIn, WritesFromOutsideSteerTheView) {
   EXPECT_EQ(128, t.number(last, "zoom_used"));
 }
 
-TEST(StandIn, MenuPicksFocusAndKeysReachItAsAUsersWould) {
+TEST(StandIn, MenuPicksFocusKeysAndMouseReachItAsAUsersWould) {
   StandInInstall install;
   ASSERT_TRUE(install.ready());
   ASSERT_EQ(0, install.run("0.3 menu exterior\n"
@@ -295,6 +295,10 @@ TEST(StandIn, MenuPicksFocusAndKeysReachItAsAUsersWould) {
                            "1.2 focus sim\n"
                            "1.6 key down 65\n"
                            "1.65 key up 65\n"
+                           "1.7 mouse move 5 5\n"
+                           "1.75 mouse down middle\n"
+                           "1.8 mouse up middle\n"
+                           "1.85 wheel -120\n"
                            "2.0 menu static\n"
                            "2.3 quit\n"))
       << install.log();
@@ -310,6 +314,8 @@ TEST(StandIn, MenuPicksFocusAndKeysReachItAsAUsersWould) {
   EXPECT_EQ(1, t.number(t.rowAt(1.5), "foreground"));
   EXPECT_EQ(0, t.number(t.rowAt(1.5), "keys"));
   EXPECT_GE(t.number(t.rows() - 1, "keys"), 2);
+  // The pointer starts over the picture: the clicks and the wheel reach the window.
+  EXPECT_GE(t.number(t.rows() - 1, "mouse") - t.number(t.rowAt(1.6), "mouse"), 4);
   const std::string log = install.log();
   EXPECT_TRUE(contains(log, "Menu command 0x103")) << log;
   EXPECT_TRUE(contains(log, "Menu command 0x102")) << log;
