@@ -67,3 +67,21 @@ inline ViewMatrix viewMatrixFromRecord(double recordPitchRad, double recordBankR
 }
 
 }  // namespace zelto
+
+namespace zelto {
+
+// The matrix of a view as the module and the program's direct writes give it: in the spot view
+// (mode 4) only the record's pitch counts (its last 24 bytes are taken as zero), and a view
+// record other than 0 in modes 1 and 2 keeps its own orientation without the camera's angles.
+inline ViewMatrix viewMatrixForView(double recordPitchRad, double recordBankRad, double recordHeadingRad,
+                                    std::uint32_t viewMode, std::uint32_t recordNumber,
+                                    double cameraHeadingUnits, double cameraPitchUnits,
+                                    double cameraBankUnits) {
+  constexpr std::uint32_t kSpotMode = 4;
+  if (viewMode == kSpotMode) recordBankRad = recordHeadingRad = 0;
+  const bool addCamera = !(recordNumber != 0 && (viewMode == 1 || viewMode == 2));
+  return viewMatrixFromRecord(recordPitchRad, recordBankRad, recordHeadingRad, cameraPitchUnits,
+                              cameraBankUnits, cameraHeadingUnits, addCamera);
+}
+
+}  // namespace zelto
