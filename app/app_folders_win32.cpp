@@ -2,6 +2,7 @@
 #include <shlobj.h>
 
 #include "app/app_folders.h"
+#include "app/fault_injection.h"
 #include "common/path.h"
 
 namespace zelto {
@@ -21,6 +22,8 @@ bool createFolder(const std::wstring& path) {
 }
 
 std::optional<std::wstring> dataFolder() {
+  if (std::optional<std::wstring> injected = injectedDataFolder())
+    return createFolder(*injected) ? injected : std::nullopt;
   wchar_t appData[MAX_PATH];
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData)))
     return std::nullopt;

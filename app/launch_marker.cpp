@@ -1,6 +1,8 @@
 #include "app/launch_marker.h"
 
+#include "app/log.h"
 #include "common/path.h"
+#include "common/utf8.h"
 #include "common/whole_file.h"
 
 namespace zelto {
@@ -47,6 +49,18 @@ bool updateLaunchMarker(const std::wstring& simulatorFolder, bool launchWithFs,
   if (readWholeFile(marker, kMarkerMaxBytes, existing) == FileReadStatus::Read && existing == content)
     return true;
   return writeFileAtomically(marker, content);
+}
+
+void LaunchMarkerUpkeep::tick(const std::wstring& simulatorFolder, bool launchWithFs,
+                              const std::wstring& programPath) {
+  if (simulatorFolder.empty()) return;
+  if (attempted_ && simulatorFolder == lastFolder_ && launchWithFs == lastLaunchWithFs_) return;
+  attempted_ = true;
+  lastFolder_ = simulatorFolder;
+  lastLaunchWithFs_ = launchWithFs;
+  const bool changed = updateLaunchMarker(simulatorFolder, launchWithFs, programPath);
+  logf("Starting with FS %s (FS in %s)%s", launchWithFs ? "on" : "off", toUtf8(simulatorFolder).c_str(),
+       changed ? "" : ": its launch file could not be changed");
 }
 
 }  // namespace zelto

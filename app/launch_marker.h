@@ -19,4 +19,17 @@ std::vector<std::uint8_t> launchMarkerContent(const std::wstring& programPath);
 bool updateLaunchMarker(const std::wstring& simulatorFolder, bool launchWithFs,
                         const std::wstring& programPath);
 
+// The main window's upkeep of the marker on its status tick: once the simulator's folder is
+// known, the marker is brought in line whenever that folder or "launch with FS" changed since
+// the last attempt, and the outcome is logged. A failed attempt is not repeated every tick.
+class LaunchMarkerUpkeep {
+ public:
+  void tick(const std::wstring& simulatorFolder, bool launchWithFs, const std::wstring& programPath);
+
+ private:
+  bool attempted_ = false;
+  std::wstring lastFolder_;
+  bool lastLaunchWithFs_ = false;
+};
+
 }  // namespace zelto

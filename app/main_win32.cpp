@@ -1,6 +1,39 @@
 // Zelto.exe entry point.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return 0;
+#include "app/application_win32.h"
+#include "app/start_sequence.h"
+
+namespace {
+
+// Neither the current folder nor the program's folder may supply a system library.
+void hardenLibrarySearch() {
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (!kernel) return;
+  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+  using SetDllDirectoryFunction = BOOL(WINAPI*)(LPCWSTR);
+  if (auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories"))))
+    setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (auto setDirectory = reinterpret_cast<SetDllDirectoryFunction>(
+          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryW"))))
+    setDirectory(L"");
+}
+
+#if defined(ZELTO_FAULT_INJECTION)
+// Test runs: a crash ends the program with its exception code at once, instead of waiting for a
+// debugger or a crash dialog.
+LONG WINAPI endOnCrash(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+#endif
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+#if defined(ZELTO_FAULT_INJECTION)
+  SetUnhandledExceptionFilter(endOnCrash);
+#endif
+  hardenLibrarySearch();
+  const bool bySimulator = zelto::startedBySimulator(GetCommandLineW());
+  zelto::Application application(instance);
+  return application.run(bySimulator, showCommand);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launch_marker.h"
+#include "app/log.h"
 #include "common/whole_file.h"
 #include "tests/app/temp_folder.h"
 
@@ -77,6 +78,57 @@ TEST_F(LaunchMarkerFile, FailuresAndNothingToDo) {
   EXPECT_FALSE(fs::exists(marker()));
   EXPECT_FALSE(updateLaunchMarker((folder_ / "no simulator here").wstring(), true, L"C:\\Zelto.exe"));
   EXPECT_TRUE(updateLaunchMarker(L"", true, L"C:\\Zelto.exe"));  // no simulator folder known yet
+}
+
+class LaunchMarkerUpkeepTest : public LaunchMarkerFile {
+ protected:
+  void SetUp() override {
+    LaunchMarkerFile::SetUp();
+    setLogObserver([](void* context, const char* message) {
+      static_cast<std::vector<std::string>*>(context)->push_back(message);
+    }, &lines_);
+  }
+  void TearDown() override {
+    setLogObserver(nullptr, nullptr);
+    LaunchMarkerFile::TearDown();
+  }
+  std::vector<std::string> lines_;
+};
+
+TEST_F(LaunchMarkerUpkeepTest, ActsOnlyWhenTheFolderOrTheSettingChanges) {
+  LaunchMarkerUpkeep upkeep;
+  const std::wstring program = L"C:\\Zelto\\Zelto.exe";
+  upkeep.tick(L"", true, program);  // no simulator folder known yet
+  EXPECT_TRUE(lines_.empty());
+
+  upkeep.tick(simulator(), true, program);
+  EXPECT_TRUE(fs::exists(marker()));
+  upkeep.tick(simulator(), true, program);
+  fs::remove(marker());
+  upkeep.tick(simulator(), true, program);  // nothing changed: not put back
+  EXPECT_FALSE(fs::exists(marker()));
+
+  upkeep.tick(simulator(), false, program);
+  upkeep.tick(simulator(), true, program);
+  EXPECT_TRUE(fs::exists(marker()));
+
+  const std::string folder = folder_.string();
+  EXPECT_EQ((std::vector<std::string>{"Starting with FS on (FS in " + folder + ")",
+                                      "Starting with FS off (FS in " + folder + ")",
+                                      "Starting with FS on (FS in " + folder + ")"}),
+            lines_);
+}
+
+TEST_F(LaunchMarkerUpkeepTest, AFailureIsLoggedOnceAndANewFolderTriesAgain) {
+  LaunchMarkerUpkeep upkeep;
+  const std::wstring missing = (folder_ / "gone").wstring();
+  upkeep.tick(missing, true, L"C:\\Zelto.exe");
+  upkeep.tick(missing, true, L"C:\\Zelto.exe");
+  upkeep.tick(simulator(), true, L"C:\\Zelto.exe");
+  ASSERT_EQ(2u, lines_.size());
+  EXPECT_EQ("Starting with FS on (FS in " + (folder_ / "gone").string() + "): its launch file could not be changed",
+            lines_[0]);
+  EXPECT_TRUE(fs::exists(marker()));
 }
 
 }  // namespace

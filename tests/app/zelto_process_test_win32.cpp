@@ -1,0 +1,328 @@
+// The real Zelto.exe under test switches: single instance, start-up failures and their
+// messages, the start and stop log lines, and the exit codes. Each run gets its own data folder.
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/fault_injection.h"
+#include "app/settings.h"
+#include "common/whole_file.h"
+#include "resources/strings.h"
+#include "tests/app/temp_folder.h"
+
+namespace zelto {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr DWORD kDelayLoadFailure = 0xC06D007E;
+
+std::wstring besideThisProgram(const wchar_t* name) {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return (fs::path(path).parent_path() / name).wstring();
+}
+
+struct FoundWindows {
+  DWORD processId;
+  const wchar_t* className;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
+  auto* found = reinterpret_cast<FoundWindows*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (owner == found->processId && IsWindowVisible(window) && std::wstring(name) == found->className)
+    found->windows.push_back(window);
+  return TRUE;
+}
+
+// The visible top-level windows of class `className` that belong to `processId`.
+std::vector<HWND> windowsOf(DWORD processId, const wchar_t* className) {
+  FoundWindows found{processId, className, {}};
+  EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+// One run of Zelto.exe; always ended by the time the object goes.
+class ZeltoRun {
+ public:
+  ZeltoRun(const std::wstring& arguments, const std::wstring& dataFolder, const std::wstring& fault = L"") {
+    SetEnvironmentVariableW(L"ZELTO_DATA_FOLDER", dataFolder.c_str());
+    SetEnvironmentVariableW(L"ZELTO_FAULT", fault.empty() ? nullptr : fault.c_str());
+    std::wstring commandLine = L"\"" + besideThisProgram(L"Zelto.exe") + L"\" " + arguments;
+    STARTUPINFOW startup{sizeof startup};
+    started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process_) != FALSE;
+    SetEnvironmentVariableW(L"ZELTO_FAULT", nullptr);
+    if (started_) CloseHandle(process_.hThread);
+  }
+  ~ZeltoRun() {
+    if (!started_) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 99);
+      WaitForSingleObject(process_.hProcess, 10000);
+    }
+    CloseHandle(process_.hProcess);
+  }
+
+  bool started() const { return started_; }
+
+  // The exit code, or STILL_ACTIVE when it has not ended within `limit`.
+  DWORD exitCode(std::chrono::milliseconds limit = 20s) {
+    if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+      return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
+
+  // Waits for a window of the class to show; nullptr when the process ends first or time runs out.
+  HWND waitForWindow(const wchar_t* className, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      std::vector<HWND> found = windowsOf(process_.dwProcessId, className);
+      if (!found.empty()) return found.front();
+      if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+  }
+  HWND waitForMainWindow() { return waitForWindow(L"Zelto.MainWindow"); }
+  HWND waitForMessageBox() { return waitForWindow(L"#32770"); }
+
+ private:
+  bool started_ = false;
+  PROCESS_INFORMATION process_{};
+};
+
+struct MessageBoxSeen {
+  std::wstring text;
+  std::wstring title;
+  HWND owner = nullptr;
+};
+
+// Reads a message box and presses its OK button.
+MessageBoxSeen dismiss(HWND box) {
+  MessageBoxSeen seen;
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);  // the message box's text control
+  seen.text = text;
+  GetWindowTextW(box, text, 1024);
+  seen.title = text;
+  seen.owner = GetWindow(box, GW_OWNER);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return seen;
+}
+
+std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+class ZeltoProcess : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    writeSettings(Setting::WriteLogs, true);
+  }
+
+  std::wstring data() const { return folder_.wstring(); }
+
+  void writeSettings(Setting setting, bool on) {
+    SettingsFlags flags = defaultSettings();
+    flags[setting] = on;
+    ASSERT_TRUE(saveSettings(path("settings.dat"), flags));
+  }
+
+  // The lines of every log in the data folder, time and thread prefixes cut off.
+  std::vector<std::string> logLines() const {
+    std::vector<std::string> lines;
+    if (!fs::exists(folder_ / "logs")) return lines;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder_ / "logs")) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      std::string content(std::istreambuf_iterator<char>(in), {});
+      for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find("\r\n", start);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(start, end - start);
+        std::size_t message = line.find("] ");
+        lines.push_back(message == std::string::npos ? line : line.substr(message + 2));
+        start = end + 2;
+      }
+    }
+    return lines;
+  }
+};
+
+const std::regex kStartedLine(
+    R"(Zelto started( by FS)? \(built [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\), Windows (Vista or later|XP), (elevated|not elevated))");
+
+TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
+  ZeltoRun zelto(L"", data());
+  ASSERT_TRUE(zelto.started());
+  HWND window = zelto.waitForMainWindow();
+  ASSERT_TRUE(window);
+  wchar_t title[64] = {};
+  GetWindowTextW(window, title, 64);
+  EXPECT_EQ(L"Zelto", std::wstring(title));
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, zelto.exitCode());
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_TRUE(lines[0].starts_with("Zelto log, "));
+  EXPECT_TRUE(std::regex_match(lines[1], kStartedLine)) << lines[1];
+  EXPECT_EQ(std::string::npos, lines[1].find(" by FS"));
+  EXPECT_EQ("Zelto stopped", lines[2]);
+}
+
+TEST_F(ZeltoProcess, SecondInstanceExitsWithZeroAndSpeaksOnlyWhenTheUserStartedIt) {
+  ZeltoRun first(L"/autolaunch", data());
+  ASSERT_TRUE(first.waitForMainWindow());
+  std::vector<std::string> firstLines = logLines();
+  ASSERT_EQ(2u, firstLines.size());
+  EXPECT_TRUE(std::regex_match(firstLines[1], kStartedLine)) << firstLines[1];
+  EXPECT_NE(std::string::npos, firstLines[1].find("Zelto started by FS"));
+
+  struct Case {
+    const wchar_t* arguments;
+    bool message;
+  } cases[] = {{L"/autolaunch", false}, {L"--from=fs/autolaunch2", false}, {L"", true}, {L"/AUTOLAUNCH", true}};
+  for (const Case& c : cases) {
+    ZeltoRun second(c.arguments, data());
+    ASSERT_TRUE(second.started());
+    if (c.message) {
+      HWND box = second.waitForMessageBox();
+      ASSERT_TRUE(box) << narrow(c.arguments);
+      MessageBoxSeen seen = dismiss(box);
+      EXPECT_EQ(L"Zelto is already running.", seen.text);
+      EXPECT_EQ(L"Zelto", seen.title);
+      EXPECT_EQ(nullptr, seen.owner);
+    }
+    EXPECT_EQ(0u, second.exitCode()) << narrow(c.arguments);
+  }
+  EXPECT_EQ(2u, logLines().size());  // the second instances never touched the first's log
+
+  PostMessageW(first.waitForMainWindow(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, first.exitCode());
+}
+
+TEST_F(ZeltoProcess, FailingStartUpStepShowsItsMessageAndExitsWithOne) {
+  struct Case {
+    const wchar_t* fault;
+    unsigned messageId;
+    bool windowOwnsMessage;
+  } cases[] = {
+      {L"gdiplus", 202, false},
+      {L"main-window", 202, false},
+      {L"cursor-hider", 205, true},
+      {L"hooks", 203, true},
+      {L"controller-thread", 206, true},
+      {L"camera-thread", 204, true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder_ / "logs");
+    ZeltoRun zelto(L"", data(), c.fault);
+    HWND box = zelto.waitForMessageBox();
+    ASSERT_TRUE(box) << narrow(c.fault);
+    MessageBoxSeen seen = dismiss(box);
+    const std::wstring expected = formatString(c.messageId, static_cast<unsigned long>(kInjectedFaultError));
+    EXPECT_EQ(expected, seen.text) << narrow(c.fault);
+    EXPECT_EQ(c.windowOwnsMessage, seen.owner != nullptr) << narrow(c.fault);
+    EXPECT_EQ(1u, zelto.exitCode()) << narrow(c.fault);
+
+    // The log is open only once the main window has read the settings.
+    std::vector<std::string> lines = logLines();
+    if (c.windowOwnsMessage) {
+      ASSERT_EQ(2u, lines.size()) << narrow(c.fault);
+      EXPECT_EQ("Start-up error: " + narrow(expected), lines[1]);
+    } else {
+      EXPECT_TRUE(lines.empty()) << narrow(c.fault);
+    }
+  }
+}
+
+TEST_F(ZeltoProcess, NotElevatedOnVistaOrLaterIsRefused) {
+  ZeltoRun zelto(L"", data(), L"not-elevated");
+  HWND box = zelto.waitForMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(std::wstring(stringText(201)), dismiss(box).text);
+  EXPECT_EQ(1u, zelto.exitCode());
+  EXPECT_TRUE(logLines().empty());  // refused before the main window read the settings
+}
+
+TEST_F(ZeltoProcess, MissingGdiplusEndsTheProgramWithTheDelayLoadFailure) {
+  ZeltoRun zelto(L"", data(), L"gdiplus-library");
+  EXPECT_EQ(kDelayLoadFailure, zelto.exitCode());
+}
+
+TEST_F(ZeltoProcess, UnreadableSettingsWarnAndStayUntouched) {
+  const std::vector<std::uint8_t> damaged = {'Z', 'E', 'L', 'T', 'O', 'S', 'E', 'T', 2, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(writeFileAtomically(path("settings.dat"), damaged));
+  ZeltoRun zelto(L"", data());
+  HWND box = zelto.waitForMessageBox();
+  ASSERT_TRUE(box);
+  MessageBoxSeen seen = dismiss(box);
+  EXPECT_EQ(std::wstring(stringText(4223)), seen.text);
+  EXPECT_NE(nullptr, seen.owner);
+  HWND window = zelto.waitForMainWindow();
+  ASSERT_TRUE(window);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, zelto.exitCode());
+  std::vector<std::uint8_t> after;
+  ASSERT_EQ(FileReadStatus::Read, readWholeFile(path("settings.dat"), 1024, after));
+  EXPECT_EQ(damaged, after);
+}
+
+// Wine reports the Windows version it is told to per program; nothing else can run Zelto on XP
+// here. The setting is removed again whatever happens.
+class WineReportsXpToZelto {
+ public:
+  WineReportsXpToZelto() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    underWine_ = ntdll && GetProcAddress(ntdll, "wine_get_version");
+    if (underWine_)
+      set_ = RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Version", REG_SZ, L"winxp", sizeof L"winxp") == ERROR_SUCCESS;
+  }
+  ~WineReportsXpToZelto() {
+    if (set_) RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+  }
+  bool underWine() const { return underWine_; }
+  bool set() const { return set_; }
+
+ private:
+  static constexpr wchar_t kKey[] = L"Software\\Wine\\AppDefaults\\Zelto.exe";
+  bool underWine_ = false;
+  bool set_ = false;
+};
+
+TEST_F(ZeltoProcess, OnXpNoElevationIsAskedAndTheLogSaysSo) {
+  WineReportsXpToZelto xp;
+  if (!xp.underWine()) GTEST_SKIP() << "needs Wine to report Windows XP";
+  ASSERT_TRUE(xp.set());
+  ZeltoRun zelto(L"", data(), L"not-elevated");  // a refusal would show if the check ran
+  HWND window = zelto.waitForMainWindow();
+  ASSERT_TRUE(window);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, zelto.exitCode());
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_TRUE(std::regex_match(lines[1], kStartedLine)) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("Windows XP, not elevated")) << lines[1];
+}
+
+}  // namespace
+}  // namespace zelto
