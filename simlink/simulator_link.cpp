@@ -282,6 +282,9 @@ bool SimulatorLink::readViewState(SimulatorViewState& out) {
   for (int i = 0; i < 3; ++i) v.eyeAngles[i] = angles[i][v.viewMode];
   const std::uint32_t zoomAt = v.viewMode == sim::kModeTower ? sim::view::kTowerZoom : sim::view::kZoom;
   if (!process_->readValue(v.viewAddress + zoomAt, v.rawZoom)) return false;
+  float rows[3][4];  // the matrix's first three rows; their fourth column is 0
+  if (!process_->read(v.viewAddress + sim::view::kMatrix, rows, sizeof rows)) return false;
+  for (int r = 0; r < 3; ++r) std::memcpy(v.orientation[r], rows[r], sizeof v.orientation[r]);
   out = v;
   return true;
 }

@@ -44,6 +44,7 @@ struct SimulatorViewState {
   std::int16_t eyeOffset[3] = {};  // linear units: x right, y up, z forward
   std::int16_t eyeAngles[3] = {};  // this view mode's heading, pitch, bank (angle units)
   std::uint16_t rawZoom = 0;
+  float orientation[3][3] = {};    // the view matrix's rows: right, up, forward
 };
 
 // Where the aircraft is: from the module's sample, or read directly from the current view.

@@ -358,8 +358,12 @@ TEST_F(SimulatorLinkTest, ReadsTheCurrentView) {
   put<std::int16_t>(view, 144 + 2 * 2, 9);  // another mode's heading
   put<std::uint16_t>(view, 46, 64);
   put<std::uint16_t>(view, 48, 128);
+  for (int i = 0; i < 16; ++i) put<float>(view, 80 + 4 * i, static_cast<float>(i));
   SimulatorViewState s;
   ASSERT_TRUE(link.readViewState(s));
+  EXPECT_EQ(1.0f, s.orientation[0][1]);
+  EXPECT_EQ(6.0f, s.orientation[1][2]);
+  EXPECT_EQ(8.0f, s.orientation[2][0]);
   EXPECT_EQ(kView, s.viewAddress);
   EXPECT_EQ(3u, s.viewMode);
   EXPECT_EQ(5u, s.recordNumber);
@@ -384,8 +388,10 @@ TEST_F(SimulatorLinkTest, ViewReadFailsAsAWhole) {
   put<std::uint32_t>(view, 36, 32);  // record numbers stop at 31
   EXPECT_FALSE(link.readViewState(s));
   put<std::uint32_t>(view, 36, 31);
-  sys.memory.fault = [](bool, std::uint32_t address, std::uint32_t) { return address == kView + 144; };
-  EXPECT_FALSE(link.readViewState(s));
+  for (std::uint32_t offset : {32u, 284u, 144u, 46u, 80u}) {
+    sys.memory.fault = [offset](bool, std::uint32_t address, std::uint32_t) { return address == kView + offset; };
+    EXPECT_FALSE(link.readViewState(s)) << offset;
+  }
   EXPECT_EQ(99u, s.viewMode);  // nothing partial handed out
   sys.memory.fault = nullptr;
   put<std::uint32_t>(global, 4496, 0);  // no current view
