@@ -5,13 +5,13 @@
 
 #include "app/fault_injection.h"
 #include "app/log.h"
+#include "common/process_names.h"
 #include "common/utf8.h"
 #include "resources/strings.h"
 
 namespace zelto {
 namespace {
 
-constexpr wchar_t kSingleInstanceMutex[] = L"Local\\Zelto.RI2004Divaza.SingleInstance";
 constexpr unsigned kTitleText = 103;
 constexpr unsigned kAlreadyRunningText = 200;
 constexpr unsigned kNotElevatedText = 201;

@@ -2,6 +2,7 @@
 
 #include "app/log.h"
 #include "common/path.h"
+#include "common/process_names.h"
 #include "common/utf8.h"
 #include "common/whole_file.h"
 
@@ -18,7 +19,7 @@ void appendUnit(std::vector<std::uint8_t>& bytes, std::uint32_t unit) {
 }  // namespace
 
 std::wstring launchMarkerPath(const std::wstring& simulatorFolder) {
-  return joinPath(joinPath(simulatorFolder, L"Modules"), L"ZeltoFS9.launch");
+  return joinPath(joinPath(simulatorFolder, L"Modules"), kLaunchMarkerName);
 }
 
 std::vector<std::uint8_t> launchMarkerContent(const std::wstring& programPath) {

@@ -165,6 +165,17 @@ class ZeltoProcess : public TempFolderTest {
     }
     return lines;
   }
+
+  // The window shows before start-up has finished: wait for the log to catch up.
+  std::vector<std::string> waitForLogLines(std::size_t count) const {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    std::vector<std::string> lines = logLines();
+    while (lines.size() < count && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(50ms);
+      lines = logLines();
+    }
+    return lines;
+  }
 };
 
 const std::regex kStartedLine(
@@ -192,7 +203,7 @@ TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
 TEST_F(ZeltoProcess, SecondInstanceExitsWithZeroAndSpeaksOnlyWhenTheUserStartedIt) {
   ZeltoRun first(L"/autolaunch", data());
   ASSERT_TRUE(first.waitForMainWindow());
-  std::vector<std::string> firstLines = logLines();
+  std::vector<std::string> firstLines = waitForLogLines(2);
   ASSERT_EQ(2u, firstLines.size());
   EXPECT_TRUE(std::regex_match(firstLines[1], kStartedLine)) << firstLines[1];
   EXPECT_NE(std::string::npos, firstLines[1].find("Zelto started by FS"));
