@@ -2,7 +2,8 @@
 // none and every query below answers "no".
 //
 //   ZELTO_FAULT        the point to fail: a start-up step's name ("camera-thread"), "gdiplus"
-//                      (GdiplusStartup fails) or "gdiplus-library" (gdiplus.dll cannot be loaded)
+//                      (GdiplusStartup fails), "gdiplus-library" (gdiplus.dll cannot be loaded)
+//                      or "not-elevated" (the token reads as not elevated)
 //   ZELTO_DATA_FOLDER  a folder that replaces the per-user data folder
 #pragma once
 
