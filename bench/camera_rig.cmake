@@ -1,0 +1,1 @@
+zelto_benchmark(camera_rig_bench SOURCES camera_rig_bench.cpp DEPS zelto_camera)
