@@ -1,0 +1,131 @@
+// The camera engine: one tick about every 10 ms on the camera thread keeps the link to the
+// simulator alive, works out which of the program's view kinds is showing, reads the user's
+// input, moves the rig, writes the eye into the simulator and the pose into the shared view
+// block, and publishes a status record for the user interface.
+//
+// The user interface never touches the simulator: it talks to the camera thread only through
+// the records below, each copied whole under its own lock, and the input port's words.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "camera/camera_records.h"
+#include "camera/camera_rig.h"
+#include "camera/camera_thread.h"
+#include "camera/guarded.h"
+#include "camera/input_port.h"
+#include "camera/pose_record_fill.h"
+#include "camera/simulator_port.h"
+#include "viewpoints/camera_settings.h"
+
+namespace zelto::camera {
+
+// The program's view kind of a simulator view mode: 2 interior; 3 static and 4 exterior only
+// while the module is Ready (they need its hooks); anything else none.
+ViewKind viewKindOfMode(std::uint32_t viewMode, LinkState link);
+std::uint32_t viewModeOfKind(ViewKind kind);
+
+class CameraEngine final : public TickTarget {
+ public:
+  CameraEngine(SimulatorPort& simulator, InputPort& input);
+
+  // ---- User interface thread ----
+  bool start();
+  void stop();
+  void requestViewpoint(const ViewpointRef& ref, const CameraPose& pose, Curve curve, Easing easing,
+                        double transitionMs, ViewKind kind);
+  // Switch to a view kind (1 to 3; anything else counts as 0) without naming a viewpoint.
+  void requestViewKind(std::uint32_t kind);
+  CameraStatus readStatus() const { return status_.load(); }
+  CameraSettings readCameraSettings() const { return settings_.load(); }
+  void setCameraSettings(const CameraSettings& settings) { settings_.store(settings); }
+  void setCameraOptions(const CameraOptions& options) { options_.store(options); }
+  AircraftPosition readAircraftPosition() const { return aircraft_.load(); }
+  SimulatorStatus readSimulatorStatus() const { return simulatorStatus_.load(); }
+
+  // ---- Camera thread ----
+  void tick(std::int64_t nowCounter, bool onceASecond, bool final, double dt) override;
+  void finish() override;
+
+ private:
+  struct Tick {
+    std::int64_t now;
+    bool final;
+    double dt;
+    ViewRequest request;
+    bool requestNew;
+  };
+  struct PendingRequest {
+    ViewRequest request;
+    double secondsLeft;
+  };
+  struct Entering {
+    double windowSeconds;
+    bool fromKindOnly;
+  };
+  struct MenuPick {
+    ViewKind wanted;
+    double seconds;
+  };
+  struct StaticEye {
+    std::int16_t offset[3] = {};
+    std::int16_t angles[3] = {};
+    bool anchorKnown = false;
+    GeoPosition anchor;
+  };
+  // A pose to take up on entering, and which viewpoint it is.
+  struct Choice {
+    CameraPose pose;
+    std::uint32_t ref[4];
+  };
+  bool maintainLink(bool onceASecond);
+  void readVariableSamples();
+  void leaveFlight();
+  bool followView(const SimulatorViewState& view);
+  void eyeOfView(const SimulatorViewState& view, EyeState& eye, EyeFrame& frame) const;
+  void takeKindRequest(const Tick& t, const SimulatorViewState& view);
+  bool publishFocus(bool final);
+  void publishLinkStatus() { simulatorStatus_.store(simulator_.status()); }
+  void followMenuPicks(const Tick& t, bool viewChanged);
+  std::optional<EyeOutput> driveRig(const Tick& t, const EyeState& eye, const EyeFrame& frame,
+                                    const InputSnapshot& input);
+  std::optional<EyeOutput> enterView(const Tick& t, const EyeState& eye, const EyeFrame& frame,
+                                     const InputSnapshot& input);
+  std::optional<Choice> defaultPose() const;
+  EyeOutput takeUp(const EyeState& eye, const Choice& choice);
+  std::uint16_t writeEye(const SimulatorViewState& view, const std::optional<EyeOutput>& out);
+  void writePose(std::int64_t now, std::uint16_t simZoom, bool active);
+  bool poseHeld() const;
+  CameraPose rigPose() const;
+  void publishStatus();
+
+  SimulatorPort& simulator_;
+  InputPort& input_;
+  CameraThread thread_;
+
+  Guarded<ViewRequest> request_;
+  Guarded<CameraStatus> status_;
+  Guarded<CameraSettings> settings_;
+  Guarded<CameraOptions> options_;
+  Guarded<AircraftPosition> aircraft_;
+  Guarded<SimulatorStatus> simulatorStatus_;
+
+  // Camera thread only.
+  CameraRig rig_;
+  ViewKind viewKind_ = ViewKind::None;
+  std::uint32_t viewId_ = 0;
+  std::uint32_t lastRequestSequence_ = 0;
+  std::optional<PendingRequest> pending_;
+  std::optional<Entering> entering_;
+  std::optional<std::uint32_t> menuWord_;  // the last menu command word read
+  std::optional<MenuPick> pick_;
+  std::uint32_t enteredKind_ = 0;
+  std::uint32_t enteredRef_[3] = {};
+  bool slewActive_ = false;
+  std::uint32_t sampleCursor_ = 0;
+  StaticEye staticEye_;
+  bool poseOn_ = false;  // the last pose written successfully had the active flag
+};
+
+}  // namespace zelto::camera

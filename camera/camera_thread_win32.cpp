@@ -1,0 +1,88 @@
+// The camera thread: a 10 ms wait on the stop event under a 1 ms timer resolution, so that the
+// camera runs about 100 ticks a second; dt comes from the performance counter.
+#include <windows.h>
+
+#include <mmsystem.h>
+#include <process.h>
+
+#include "camera/camera_thread.h"
+
+namespace zelto::camera {
+
+namespace {
+
+constexpr DWORD kTickIntervalMs = 10;
+constexpr UINT kTimerResolutionMs = 1;
+
+std::int64_t counterNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+// 0 when the counter frequency is unavailable (every dt is then 0).
+double secondsPerCount() {
+  LARGE_INTEGER frequency;
+  if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return 0;
+  return 1.0 / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+struct CameraThread::Platform {
+  HANDLE stopEvent = nullptr;
+  HANDLE thread = nullptr;
+  TickTarget* target = nullptr;
+
+  static unsigned __stdcall body(void* argument) {
+    static_cast<Platform*>(argument)->run();
+    return 0;
+  }
+
+  void run() {
+    const bool periodSet = timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
+    TickClock clock(counterNow(), secondsPerCount());
+    while (WaitForSingleObject(stopEvent, kTickIntervalMs) == WAIT_TIMEOUT) {
+      const std::int64_t now = counterNow();
+      const TickClock::Step step = clock.advance(now);
+      target->tick(now, step.onceASecond, false, step.dt);
+    }
+    const std::int64_t now = counterNow();
+    target->tick(now, false, true, clock.finalStep(now));
+    target->finish();
+    if (periodSet) timeEndPeriod(kTimerResolutionMs);
+  }
+};
+
+CameraThread::CameraThread() = default;
+CameraThread::~CameraThread() { stop(); }
+
+bool CameraThread::start(TickTarget& target) {
+  if (platform_) return true;
+  auto platform = std::make_unique<Platform>();
+  platform->target = &target;
+  platform->stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!platform->stopEvent) return false;
+  const std::uintptr_t thread =
+      _beginthreadex(nullptr, 0, &Platform::body, platform.get(), 0, nullptr);
+  if (thread == 0) {
+    CloseHandle(platform->stopEvent);
+    return false;
+  }
+  platform->thread = reinterpret_cast<HANDLE>(thread);
+  platform_ = std::move(platform);
+  return true;
+}
+
+void CameraThread::stop() {
+  if (!platform_) return;
+  SetEvent(platform_->stopEvent);
+  WaitForSingleObject(platform_->thread, INFINITE);
+  CloseHandle(platform_->thread);
+  CloseHandle(platform_->stopEvent);
+  platform_.reset();
+}
+
+bool CameraThread::running() const { return platform_ != nullptr; }
+
+}  // namespace zelto::camera
