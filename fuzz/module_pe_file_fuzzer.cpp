@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zelto::module::mappedBytes(*pe, file, range.offset, range.length);
   }
   zelto::module::mappedBytes(*pe, file, 0, 64);
+  zelto::module::relocatedWords(*pe, file);
   return 0;
 }

@@ -44,6 +44,13 @@ std::optional<PeFile> parsePeFile(std::span<const std::uint8_t> file) {
   PeFile result;
   result.imageSize = sizeField.u32();
   if (!optional.ok() || !sizeField.ok()) return std::nullopt;
+  constexpr std::uint32_t kRelocationDirectory = 96 + 8 * 5;
+  if (optionalSize >= kRelocationDirectory + 8) {
+    ByteReader directory(from(file, optionalOffset + kRelocationDirectory));
+    result.relocationsOffset = directory.u32();
+    result.relocationsSize = directory.u32();
+    if (!directory.ok()) return std::nullopt;
+  }
 
   ByteReader headers(from(file, optionalOffset + optionalSize));
   for (std::uint32_t i = 0; i < sectionCount; ++i) {
@@ -81,6 +88,34 @@ std::optional<std::vector<std::uint8_t>> mappedBytes(const PeFile& pe,
     return bytes;
   }
   return std::nullopt;
+}
+
+std::optional<std::vector<std::uint32_t>> relocatedWords(const PeFile& pe,
+                                                       std::span<const std::uint8_t> file) {
+  constexpr std::uint16_t kHighLow = 3;
+  constexpr std::uint16_t kAbsolute = 0;  // padding entry
+  std::vector<std::uint32_t> words;
+  if (pe.relocationsSize == 0) return words;
+  const auto table = mappedBytes(pe, file, pe.relocationsOffset, pe.relocationsSize);
+  if (!table) return std::nullopt;
+  ByteReader reader(*table);
+  while (!reader.atEnd()) {
+    const std::uint32_t page = reader.u32();
+    const std::uint32_t blockSize = reader.u32();
+    if (!reader.ok() || blockSize < 8 || (blockSize - 8) % 2 != 0 || !reader.has(blockSize - 8)) {
+      return std::nullopt;
+    }
+    for (std::uint32_t i = 0; i < (blockSize - 8) / 2; ++i) {
+      const std::uint16_t entry = reader.u16();
+      const std::uint16_t type = entry >> 12;
+      if (type == kHighLow) {
+        words.push_back(page + (entry & 0x0FFF));
+      } else if (type != kAbsolute) {
+        return std::nullopt;
+      }
+    }
+  }
+  return words;
 }
 
 }  // namespace zelto::module

@@ -18,6 +18,8 @@ struct PeSection {
 
 struct PeFile {
   std::uint32_t imageSize = 0;
+  std::uint32_t relocationsOffset = 0;  // the base relocation table, from the image base
+  std::uint32_t relocationsSize = 0;
   std::vector<PeSection> sections;
 };
 
@@ -29,5 +31,10 @@ std::optional<PeFile> parsePeFile(std::span<const std::uint8_t> file);
 std::optional<std::vector<std::uint8_t>> mappedBytes(const PeFile& pe,
                                                     std::span<const std::uint8_t> file,
                                                     std::uint32_t offset, std::uint32_t length);
+
+// The offsets of the 32-bit words that the loader rewrites when the library does not load at
+// its preferred base; nothing when the relocation table is malformed.
+std::optional<std::vector<std::uint32_t>> relocatedWords(const PeFile& pe,
+                                                       std::span<const std::uint8_t> file);
 
 }  // namespace zelto::module

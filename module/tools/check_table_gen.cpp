@@ -48,6 +48,21 @@ bool writeTable(std::ostringstream& out, const Library& library, const std::vect
     std::fprintf(stderr, "check_table_gen: %s is not a 32-bit PE file\n", path);
     return false;
   }
+  // Bytes the loader may rewrite cannot be checked: the build would only pass at one address.
+  const auto relocated = zelto::module::relocatedWords(*pe, file);
+  if (!relocated) {
+    std::fprintf(stderr, "check_table_gen: %s has a malformed relocation table\n", path);
+    return false;
+  }
+  for (const std::uint32_t word : *relocated) {
+    for (const CheckRange& range : library.ranges) {
+      if (word < range.offset + range.length && range.offset < word + 4) {
+        std::fprintf(stderr, "check_table_gen: %s relocates the word at %u inside %u+%u\n", path,
+                     word, range.offset, range.length);
+        return false;
+      }
+    }
+  }
   int row = 0;
   for (const CheckRange& range : library.ranges) {
     const auto bytes = zelto::module::mappedBytes(*pe, file, range.offset, range.length);

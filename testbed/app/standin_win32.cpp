@@ -90,6 +90,8 @@ int StandIn::startUp(const StandInOptions& options) {
   }
   declareUnknown_ = reinterpret_cast<void (*)(const char*)>(
       reinterpret_cast<void*>(libraries_.libraryExport(sim::kSim1Dll, "DeclareUnknownVariable")));
+  updateSim1Flight_ = reinterpret_cast<decltype(updateSim1Flight_)>(
+      reinterpret_cast<void*>(libraries_.libraryExport(sim::kSim1Dll, "Sim1UpdateFlight")));
   libraries_.loadModules(joinPath(folder_, sim::kModulesFolder));
   if (!aircraft_.load(joinPath(folder_, sim::kAircraftFolder), kDefaultAircraft)) {
     log_.line("Aircraft %s not loaded", kDefaultAircraft);
@@ -150,6 +152,10 @@ void StandIn::frame(double dtSeconds) {
     }
   }
   flight_.step(dtSeconds);
+  if (updateSim1Flight_ != nullptr) {
+    updateSim1Flight_(&flight_.state(), flight_.heightAboveGroundMetres(), flight_.slew() ? 1 : 0,
+                      flight_.surfaceType());
+  }
   const CameraFrame camera = runCameraStages(stages_, view_, flight_.state());
   writeTrace(camera);
   render(camera);

@@ -68,6 +68,9 @@ class StandIn {
   std::FILE* trace_ = nullptr;
   std::string windowCaption_;
   void (*declareUnknown_)(const char* name) = nullptr;  // SIM1.DLL
+  // SIM1.DLL: the flight its variables are served from.
+  void (*updateSim1Flight_)(const AircraftState* state, double heightMetres, int slew,
+                            int surface) = nullptr;
 
   LARGE_INTEGER frequency_{};
   LONGLONG lastFrameCounter_ = 0;

@@ -22,6 +22,10 @@ static_assert(sim::kAircraftAccessorWord + 4 <= kAircraftRecordSize);
 static_assert(sim::sim1_dll::kLookupRecordWord + 4 <= kSmallRecordSize);
 static_assert(sim::panels_dll::kReaderRecordWord + 4 <= kSmallRecordSize);
 static_assert(sim::util_dll::kRecordWord + 4 <= kSmallRecordSize);
+// SIM1's record word that PANELS' variable reader calls through: the value of a looked-up
+// variable (cdecl: first word, unit number, second word).
+inline constexpr std::uint32_t kSim1ValueWord = 136;
+static_assert(kSim1ValueWord + 4 <= kSmallRecordSize);
 
 // ---- View object ---------------------------------------------------------------------------
 inline constexpr std::uint32_t kViewObjectSize = 4608;

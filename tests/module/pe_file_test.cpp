@@ -70,5 +70,25 @@ TEST(PeFile, MalformedHeadersAreRefused) {
   EXPECT_FALSE(mappedBytes(*pe, rawPastEnd, 0x1100, 4));  // its raw bytes are not in the file
 }
 
+TEST(PeFile, RelocatedWordsFromTheRelocationTable) {
+  auto file = smallLibrary();
+  // Relocation directory -> RVA 0x1100, 16 bytes: page 0x1000, two HIGHLOW entries, one pad.
+  put32(file, 0x98 + 96 + 40, 0x1100);
+  put32(file, 0x98 + 96 + 44, 16);
+  put32(file, 0x500, 0x1000);
+  put32(file, 0x504, 16);
+  put16(file, 0x508, 0x3010);
+  put16(file, 0x50A, 0x3FFC);
+  put16(file, 0x50C, 0x0000);
+  put16(file, 0x50E, 0x0000);
+  const auto pe = parsePeFile(file);
+  ASSERT_TRUE(pe.has_value());
+  EXPECT_EQ((std::vector<std::uint32_t>{0x1010, 0x1FFC}), relocatedWords(*pe, file));
+  put16(file, 0x50C, 0xA000);  // a 64-bit relocation has no place in a 32-bit library
+  EXPECT_FALSE(relocatedWords(*parsePeFile(file), file));
+  put32(file, 0x504, 7);  // a block shorter than its header
+  EXPECT_FALSE(relocatedWords(*parsePeFile(file), file));
+}
+
 }  // namespace
 }  // namespace zelto::module

@@ -29,8 +29,6 @@ T* fromAddress32(std::uint32_t a) {
 alignas(8) std::uint8_t mainView[kViewObjectSize];
 alignas(4) std::uint8_t zoomRecord[kZoomRecordSize];
 alignas(4) std::int32_t zoomValues[kZoomValuesSize / 4];
-float zoomFactor = kZoomFactor;          // scales the zoom record's ratio
-float zoomScale = sim::kZoomScale;       // raw zoom to the window's scaled zoom
 MatrixInputs matrixInputs;
 
 void initWindow();
@@ -48,13 +46,6 @@ void positionRoutine(std::uint8_t* viewBytes, const std::uint8_t* record) {
   applyPosition(view, aircraft, {angles[0], angles[1], angles[2]}, standInScene());
 }
 
-// The stand-in's own routine at the eye site leaves the eye point as computed.
-void eyeRoutine(std::uint8_t*) {}
-
-float zoomReadRoutine(const std::uint8_t* view) {
-  return loadField<std::uint16_t>(view, sim::view::kRawZoom) * zoomScale;
-}
-
 CameraPlacement exteriorFromEye(const std::uint8_t* viewBytes, const std::uint8_t* eyeRecord,
                                 double pullBackMetres) {
   ViewObject view(const_cast<std::uint8_t*>(viewBytes));
@@ -70,18 +61,25 @@ CameraPlacement exteriorFromEye(const std::uint8_t* viewBytes, const std::uint8_
 // The usual spot camera: behind the eye point along the line of sight, closer when zoomed in.
 void usualExteriorRoutine(const std::uint8_t* view, const std::uint8_t* eyeRecord,
                           CameraPlacement* camera);
-// The alternative: the camera at the eye point itself, for a camera placed from outside.
+// The alternative: the camera at the eye point itself, for a camera placed from outside. The
+// frame never calls it; the module's hook at the exterior site chooses it.
 void alternativeExteriorRoutine(const std::uint8_t* view, const std::uint8_t* eyeRecord,
                                 CameraPlacement* camera) {
   *camera = exteriorFromEye(view, eyeRecord, 0.0);
 }
 
 // ---- Sites -------------------------------------------------------------------------------------
-void (*positionSite)(std::uint8_t*, const std::uint8_t*) = &positionRoutine;
-void (*eyeSite)(std::uint8_t*) = &eyeRoutine;
-float (*zoomReadSite)(const std::uint8_t*) = &zoomReadRoutine;
-void (*exteriorSite)(const std::uint8_t*, const std::uint8_t*, CameraPlacement*) =
-    &usualExteriorRoutine;
+// The simulator's code at its fixed offsets (window_code_sites.S): each stage enters it, and it
+// calls the routines above through the call sites that the module patches.
+extern "C" {
+void windowUpdatePosition(std::uint8_t* view, const std::uint8_t* positionRecord);
+void windowComputeEye(std::uint8_t* view, std::uint8_t* eyeRecord);
+float windowScaledZoom(const std::uint8_t* view);
+float windowZoomFactor();
+void windowExteriorCamera(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                          CameraPlacement* camera);
+extern float windowZoomFactorValue;  // the zoom factor variable (+10541 names it)
+}
 
 }  // namespace
 }  // namespace zelto::testbed
@@ -98,37 +96,47 @@ __declspec(dllexport) ImportEntry ImportTable[] = {
 
 // Position update: the view takes the aircraft's position record (or, in the tower, the tower's).
 __declspec(dllexport) void FrameUpdatePosition(std::uint8_t* view, const std::uint8_t* record) {
-  positionSite(view, record);
+  windowUpdatePosition(view, record);
+}
+
+// The routines the code sites call (cdecl, as the simulator's).
+void standinPositionRoutine(std::uint8_t* view, const std::uint8_t* record) {
+  positionRoutine(view, record);
+}
+void standinUsualExterior(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                          CameraPlacement* camera) {
+  usualExteriorRoutine(view, eyeRecord, camera);
+}
+void standinAlternativeExterior(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                                CameraPlacement* camera) {
+  alternativeExteriorRoutine(view, eyeRecord, camera);
 }
 
 // Zoom: reference and raw zoom from the current mode's zoom word.
 __declspec(dllexport) void FrameRefreshZoom(std::uint8_t* view) {
   refreshZoom(ViewObject(view),
               zoomMultiplier(zoomValues[sim::view::kZoomValueNumerator / 4],
-                             zoomValues[sim::view::kZoomValueDenominator / 4], zoomFactor));
+                             zoomValues[sim::view::kZoomValueDenominator / 4],
+                             windowZoomFactor()));
 }
 
 // The window's zoom read: raw zoom x 0.0625 (4 at 1x).
-__declspec(dllexport) float FrameReadZoom(const std::uint8_t* view) { return zoomReadSite(view); }
+__declspec(dllexport) float FrameReadZoom(const std::uint8_t* view) { return windowScaledZoom(view); }
 
-// Eye point: (offset + base) x scale into the eye record, the matrix when its inputs changed,
-// then the eye site.
+// Eye point: the record's position and angles pointers, the matrix when its inputs changed, then
+// (offset + base) x scale into the eye record and the eye site.
 __declspec(dllexport) void FrameComputeEye(std::uint8_t* viewBytes, std::uint8_t* eyeRecord) {
   ViewObject view(viewBytes);
-  const Vec3 eye = eyeMetres(view.eyeOffset(), view.baseEyeOffset(view.mode()));
-  storeField(eyeRecord, sim::eye_record::kEye, eye.x);
-  storeField(eyeRecord, sim::eye_record::kEye + 8, eye.y);
-  storeField(eyeRecord, sim::eye_record::kEye + 16, eye.z);
   storeField(eyeRecord, sim::eye_record::kPosition, address32(viewBytes + sim::view::kPosition));
   storeField(eyeRecord, sim::eye_record::kAngles, address32(viewBytes + sim::view::kPitchAngle));
   refreshViewMatrix(view, Linkage.bytes() + sim::kViewRecords, &matrixInputs);
-  eyeSite(eyeRecord);
+  windowComputeEye(viewBytes, eyeRecord);
 }
 
 // The spot view's camera.
 __declspec(dllexport) void FrameExteriorCamera(const std::uint8_t* view, const std::uint8_t* eyeRecord,
                                                CameraPlacement* camera) {
-  exteriorSite(view, eyeRecord, camera);
+  windowExteriorCamera(view, eyeRecord, camera);
 }
 
 __declspec(dllexport) const char* FrameViewName(std::uint32_t table, std::uint32_t mode) {
@@ -153,12 +161,12 @@ void initWindow() {
   zoomValues[sim::view::kZoomValueNumerator / 4] = kZoomValue0;
   zoomValues[sim::view::kZoomValueDenominator / 4] = kZoomValue8;
   storeField(zoomRecord, sim::view::kZoomRecordValues, address32(zoomValues));
+  windowZoomFactorValue = kZoomFactor;
   ViewObject(mainView).initialise(address32(zoomRecord));
   matrixInputs = {};
   setUpViewNames();
   std::uint8_t* global = importedRecord(ImportTable, sim::kGlobalRecordId);
   if (global != nullptr) storeField(global, sim::kCurrentViewWord, address32(mainView));
-  (void)alternativeExteriorRoutine;
 }
 
 }  // namespace

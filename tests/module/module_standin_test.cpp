@@ -1,0 +1,130 @@
+// fs9.exe, the stand-in, with ZeltoFS9.dll in its Modules folder, and a test writer in this
+// process that publishes poses into the block as the program would: the stand-in's own frame
+// runs through the patched sites, and its trace shows the pose steering the view.
+#include <windows.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "common/sim_layout.h"
+#include "tests/module/remote_block_win32.h"
+#include "tests/testbed/standin_harness_win32.h"
+
+namespace zelto::module::test {
+namespace {
+
+std::int64_t counterSecondsAgo(double seconds) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return now.QuadPart - std::int64_t(seconds * double(frequency.QuadPart));
+}
+
+constexpr std::int16_t kCockpitEyeX = 100;
+constexpr float kShakeUnits = 8;
+
+// Publishes a pose for whatever view the stand-in shows, every 10 ms, `ageSeconds` old: the
+// tower 50 m above the runway threshold, the spot view placed from outside, and in the cockpit
+// the eye offset written directly (as the program does) with a pose on it and a shake.
+class PoseWriter {
+ public:
+  PoseWriter(RemoteBlock& block, double ageSeconds) : block_(block), age_(ageSeconds) {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~PoseWriter() {
+    stop_ = true;
+    thread_.join();
+  }
+  int published() const { return published_; }
+
+ private:
+  void run() {
+    while (!stop_) {
+      const std::uint32_t view = block_.currentView();
+      std::uint32_t mode = 0;
+      if (view != 0 && block_.read(view + sim::view::kMode, &mode, 4)) {
+        PoseRecord pose{};
+        pose.flags = 3;
+        pose.zoom = 64;
+        pose.simZoom = 64;
+        if (mode == sim::kModeTower) {
+          pose.origin[0] = 45.4750;
+          pose.origin[1] = 13.6130;
+          pose.origin[2] = 2.0;
+          pose.position[1] = 256 * 50.0;
+        } else if (mode == sim::kModeCockpit) {
+          const std::int16_t eye[3] = {kCockpitEyeX, 0, 0};
+          block_.write(view + sim::view::kEyeOffset, eye, sizeof(eye));
+          pose.position[0] = kCockpitEyeX;
+          pose.oscillators[0].frequency = 0.01f;
+          pose.oscillators[0].phase = 1.5707964f;  // the sine at its top
+          pose.oscillators[0].sinOffset[0] = kShakeUnits;
+        }
+        pose.timestamp = counterSecondsAgo(age_);
+        if (block_.publishPose(pose)) ++published_;
+      }
+      Sleep(10);
+    }
+  }
+  RemoteBlock& block_;
+  double age_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> published_{0};
+  std::thread thread_;
+};
+
+// Runs the stand-in through tower, spot and cockpit with poses of the given age.
+struct SteeredRun {
+  testbed::StandInInstall install;
+  testbed::TraceTable trace;
+  bool ran = false;
+  explicit SteeredRun(double poseAgeSeconds) {
+    if (!install.ready() || !install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll")) return;
+    if (!install.start("0 view tower\n1.5 view spot\n3 view cockpit\n4.5 quit\n")) return;
+    RemoteBlock block(install.process(), install.processId());
+    std::uint32_t status = 0;
+    for (int i = 0; i < 500 && !(block.locate() && block.moduleStatus(status) && status != 0); ++i) {
+      Sleep(20);
+    }
+    EXPECT_EQ(1u, status);
+    {
+      PoseWriter writer(block, poseAgeSeconds);
+      EXPECT_EQ(0, install.wait(60000));
+      EXPECT_GT(writer.published(), 100);
+    }
+    ran = trace.load(install.folder() / L"trace.csv") && trace.rows() > 0;
+  }
+  double at(double seconds, const char* column) const {
+    return trace.number(trace.rowAt(seconds), column);
+  }
+  double spotDistance(double seconds) const {
+    return std::hypot(at(seconds, "cam_e"), at(seconds, "cam_n"));
+  }
+};
+
+TEST(ModuleInStandIn, AFreshPoseSteersTowerSpotAndCockpit) {
+  SteeredRun run(0.0);
+  ASSERT_TRUE(run.ran) << run.install.log();
+  EXPECT_NEAR(52.0, run.at(1.2, "alt"), 0.5);
+  EXPECT_NEAR(45.4750, run.at(1.2, "lat"), 1e-6);
+  EXPECT_LT(run.spotDistance(2.7), 3.0);  // at the eye point, not 30 m behind it
+  // Cockpit: the pose's eye point with its shake, (100 - 90 + 8) / 256 m.
+  EXPECT_NEAR((kCockpitEyeX - 90 + kShakeUnits) / 256.0, run.at(4.2, "eye_m_x"), 0.2 / 256);
+  EXPECT_EQ("Interior (Zelto)", run.trace.text(run.trace.rowAt(4.2), "view_name"));
+}
+
+TEST(ModuleInStandIn, APoseTooOldLeavesTheStandInsOwnCamera) {
+  SteeredRun run(0.3);
+  ASSERT_TRUE(run.ran) << run.install.log();
+  EXPECT_NEAR(22.0, run.at(1.2, "alt"), 0.5);  // the tower's own eye point
+  EXPECT_GT(run.spotDistance(2.7), 25.0);
+  EXPECT_NEAR((kCockpitEyeX - 90) / 256.0, run.at(4.2, "eye_m_x"), 1e-4);  // the trace keeps 4 places
+  EXPECT_EQ("Virtual Cockpit", run.trace.text(run.trace.rowAt(4.2), "view_name"));
+}
+
+}  // namespace
+}  // namespace zelto::module::test
