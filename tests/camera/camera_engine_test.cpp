@@ -232,6 +232,24 @@ TEST_F(EngineTest, ARequestForAnUnavailableKindDoesNothing) {
   EXPECT_TRUE(sim.modeWrites.empty());
 }
 
+TEST_F(EngineTest, AKindRequestForTheShowingKindEntersItAfresh) {
+  showMode(4, 0x2000);
+  tick();
+  input.next.keyboardMotion = motion::kUp;
+  ticksFor(0.3);
+  input.next.keyboardMotion = 0;
+  ticksFor(0.5);
+  ASSERT_NE(sim.view.eyeOffset[1], 0);
+  engine.requestViewKind(7);  // no such kind: nothing happens
+  tick();
+  EXPECT_NE(sim.view.eyeOffset[1], 0);
+  engine.requestViewKind(2);
+  tick();
+  EXPECT_EQ(sim.view.eyeOffset[1], 0) << "back to the default exterior pose";
+  EXPECT_TRUE(sim.modeWrites.empty());
+  EXPECT_EQ(engine.readStatus().lastRequestSequence, 2u);
+}
+
 TEST_F(EngineTest, AMenuPickOfTheShowingKindEntersItAfresh) {
   showMode(4, 0x2000);
   sim.menuWord = 0x0302;  // a pick made before this run of the camera only sets the memory
