@@ -20,7 +20,7 @@
 #include "module/camera_patches_win32.h"
 #include "module/counter_win32.h"
 #include "module/eye_rules.h"
-#include "module/pose_snapshot.h"
+#include "module/pose_reader_win32.h"
 #include "module/variable_sampler_win32.h"
 #include "module/zoom_rule.h"
 
@@ -60,7 +60,7 @@ void publishFrom(const CameraContext& ctx, const std::uint8_t* position, const s
 // The tower view stands where the pose says, extrapolated to now.
 void applyTowerPose(const CameraContext& ctx, std::uint8_t* viewObject, std::int64_t now) {
   PoseSnapshot snap;
-  if (!takePoseSnapshot(*ctx.block, now, ctx.secondsPerTick, snap)) return;
+  if (!simulatorPoseReader().take(*ctx.block, now, ctx.secondsPerTick, snap)) return;
   if (!snap.fresh || (snap.pose.flags & kPoseFlagActive) == 0) return;
   const ExtrapolatedPose pose = extrapolatePose(snap.pose, snap.ageSeconds);
   const GeoPosition world = towerWorldPosition(snap.pose, pose);
@@ -132,7 +132,7 @@ double programOrRawZoom(const std::uint8_t* viewObject) {
   const std::uint8_t* values = pointerField(zoomRecord, view::kZoomRecordValues);
   if (values == nullptr) return raw;
   PoseSnapshot snap;
-  if (!takePoseSnapshot(*ctx.block, counterNow(), ctx.secondsPerTick, snap)) return raw;
+  if (!simulatorPoseReader().take(*ctx.block, counterNow(), ctx.secondsPerTick, snap)) return raw;
   ZoomInputs in;
   in.rawZoom = raw;
   in.poseFresh = snap.fresh;
@@ -174,7 +174,7 @@ void zeltoEyeHook(std::uint8_t* eyeRecord) {
   const std::uint32_t mode = field<std::uint32_t>(viewObject, view::kMode);
   if (mode != sim::kModeSpot && mode != sim::kModeCockpit) return;
   PoseSnapshot snap;
-  if (!takePoseSnapshot(*ctx.block, now, ctx.secondsPerTick, snap)) return;
+  if (!simulatorPoseReader().take(*ctx.block, now, ctx.secondsPerTick, snap)) return;
   // A stale pose is ignored in every mode: the simulator keeps its own camera.
   if (!snap.fresh) return;
   if (mode == sim::kModeSpot && (snap.pose.flags & kPoseFlagWritten) == 0) return;
@@ -191,7 +191,7 @@ std::uintptr_t zeltoChooseExterior(const std::uint8_t* viewObject) {
   if (viewObject == currentViewObject(ctx) &&
       field<std::uint32_t>(viewObject, view::kMode) == sim::kModeSpot) {
     PoseSnapshot snap;
-    if (takePoseSnapshot(*ctx.block, counterNow(), ctx.secondsPerTick, snap) && snap.fresh &&
+    if (simulatorPoseReader().take(*ctx.block, counterNow(), ctx.secondsPerTick, snap) && snap.fresh &&
         (snap.pose.flags & kPoseFlagWritten) != 0) {
       return ctx.alternativeExterior;
     }

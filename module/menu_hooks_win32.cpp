@@ -8,7 +8,7 @@
 #include "common/view_block_module.h"
 #include "module/counter_win32.h"
 #include "module/launch_marker.h"
-#include "module/pose_snapshot.h"
+#include "module/pose_reader_win32.h"
 #include "module/view_entries.h"
 
 namespace zelto::module {
@@ -59,7 +59,7 @@ bool buildViewNames(ViewNames& names) {
 }
 
 void relabelMenu(HMENU menu) {
-  const bool fresh = poseIsFresh(*hooks.block, counterNow(), hooks.secondsPerTick);
+  const bool fresh = simulatorPoseReader().fresh(*hooks.block, counterNow(), hooks.secondsPerTick);
   const int count = GetMenuItemCount(menu);
   for (int position = 0; position < count; ++position) {
     wchar_t text[129] = {};

@@ -11,6 +11,7 @@
 #include "module/incompatible_modules.h"
 #include "module/launch_marker.h"
 #include "module/menu_hooks_win32.h"
+#include "module/pose_reader_win32.h"
 #include "module/program_start_win32.h"
 #include "module/variable_sampler_win32.h"
 #include "module/view_name_patches_win32.h"
@@ -48,6 +49,11 @@ void undoEverything() {
 }
 
 }  // namespace
+
+PoseReader& simulatorPoseReader() {
+  static PoseReader reader;
+  return reader;
+}
 
 void moduleInit() {
   ViewBlock& block = viewBlock();

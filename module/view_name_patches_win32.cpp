@@ -6,7 +6,7 @@
 #include "module/check_tables.h"
 #include "module/code_memory_win32.h"
 #include "module/counter_win32.h"
-#include "module/pose_snapshot.h"
+#include "module/pose_reader_win32.h"
 #include "module/simulator_libraries_win32.h"
 #include "module/view_entries.h"
 
@@ -32,7 +32,7 @@ NameHooks names;
 PatchList namePatches;
 
 const char* nameFor(int row) {
-  if (poseIsFresh(*names.block, counterNow(), names.secondsPerTick)) {
+  if (simulatorPoseReader().fresh(*names.block, counterNow(), names.secondsPerTick)) {
     return kViewEntries[row].ownName;
   }
   return *names.simulatorNames[row];
