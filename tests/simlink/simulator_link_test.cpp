@@ -1,4 +1,5 @@
 #include "simlink/simulator_link.h"
+#include "simlink/simulator_link_port.h"
 
 #include <cmath>
 #include <cstring>
@@ -473,6 +474,23 @@ TEST_F(SimulatorLinkTest, Focus) {
   EXPECT_EQ(0u, link.simulatorLostFocus());
   link.ensureAttached(true);
   EXPECT_EQ(0u, link.mainWindow());
+}
+
+TEST_F(SimulatorLinkTest, ServesTheCameraTickThroughItsPort) {
+  SimulatorLinkPort port(link);
+  camera::SimulatorPort& simulator = port;
+  ASSERT_TRUE(simulator.ensureAttached(true));
+  EXPECT_EQ(LinkState::Ready, simulator.linkState());
+  EXPECT_EQ(3u, simulator.status().simState);
+  put<std::uint32_t>(view, 32, 4);
+  SimulatorViewState s;
+  ASSERT_TRUE(simulator.readViewState(s));
+  EXPECT_EQ(4u, s.viewMode);
+  ASSERT_TRUE(simulator.writeZoom(s, 80));
+  EXPECT_EQ(80, get<std::uint16_t>(view, 46));
+  EXPECT_FALSE(simulator.updateFlight(0, 0.6, s.viewMode).up);  // Ready, but no sample yet
+  simulator.close();
+  EXPECT_EQ(0u, link.processId());
 }
 
 }  // namespace
