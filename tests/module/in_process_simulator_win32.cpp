@@ -72,6 +72,13 @@ void InProcessSimulator::stopModule() {
   moduleRunning_ = false;
 }
 
+void InProcessSimulator::unloadModule() {
+  if (zelto_ != nullptr) FreeLibrary(zelto_);
+  zelto_ = nullptr;
+  block_ = nullptr;
+  moduleRunning_ = false;
+}
+
 void publishPose(ViewBlock& block, const PoseRecord& pose) {
   const std::uint32_t next = block.poseSequence + 1;
   block.poseBuffers[next % 2] = pose;

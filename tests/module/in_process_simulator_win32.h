@@ -31,6 +31,8 @@ class InProcessSimulator {
   // Loads ZeltoFS9.dll from beside the test and runs its init; false when it did not load.
   bool startModule();
   void stopModule();  // its deinit
+  // Releases the module without its deinit, as an unload by the loader would.
+  void unloadModule();
   ViewBlock& block() const { return *block_; }
 
   std::uint8_t* view() const { return view_; }

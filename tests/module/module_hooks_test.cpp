@@ -130,6 +130,14 @@ TEST_F(ModuleHooks, PatchesEverySiteAndUndoesThemExactly) {
   EXPECT_EQ(0xE8, *sim.at(sim::kWindowDll, 12012));
 }
 
+TEST_F(ModuleHooks, AnUnloadWithoutDeinitUndoesThePatches) {
+  const std::vector<std::uint8_t> before = siteBytes(sim);
+  startModule();
+  EXPECT_NE(before, siteBytes(sim));
+  sim.unloadModule();
+  EXPECT_EQ(before, siteBytes(sim));
+}
+
 TEST_F(ModuleHooks, OneChangedByteRefusesEveryPatch) {
   std::uint8_t* byte = sim.at(sim::kWindowDll, 9873);
   DWORD protection = 0;

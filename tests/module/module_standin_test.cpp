@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/sim_layout.h"
+#include "common/sim_variables.h"
 #include "tests/module/remote_block_win32.h"
 #include "tests/testbed/standin_harness_win32.h"
 
@@ -40,6 +41,7 @@ class PoseWriter {
     thread_.join();
   }
   int published() const { return published_; }
+  std::uint64_t availableMask() const { return availableMask_; }
 
  private:
   void run() {
@@ -66,6 +68,10 @@ class PoseWriter {
         }
         pose.timestamp = counterSecondsAgo(age_);
         if (block_.publishPose(pose)) ++published_;
+        std::uint64_t mask = 0;
+        if (block_.read(block_.blockAddress() + block_offset::kAvailableMask, &mask, 8)) {
+          availableMask_ = mask;
+        }
       }
       Sleep(10);
     }
@@ -74,6 +80,7 @@ class PoseWriter {
   double age_;
   std::atomic<bool> stop_{false};
   std::atomic<int> published_{0};
+  std::atomic<std::uint64_t> availableMask_{0};
   std::thread thread_;
 };
 
@@ -81,10 +88,14 @@ class PoseWriter {
 struct SteeredRun {
   testbed::StandInInstall install;
   testbed::TraceTable trace;
+  std::uint64_t availableMask = 0;
   bool ran = false;
   explicit SteeredRun(double poseAgeSeconds) {
     if (!install.ready() || !install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll")) return;
-    if (!install.start("0 view tower\n1.5 view spot\n3 view cockpit\n4.5 quit\n")) return;
+    if (!install.start("0 unknown SURFACE CONDITION\n0 view tower\n1.5 view spot\n"
+                       "3 view cockpit\n4.5 quit\n")) {
+      return;
+    }
     RemoteBlock block(install.process(), install.processId());
     std::uint32_t status = 0;
     for (int i = 0; i < 500 && !(block.locate() && block.moduleStatus(status) && status != 0); ++i) {
@@ -95,6 +106,7 @@ struct SteeredRun {
       PoseWriter writer(block, poseAgeSeconds);
       EXPECT_EQ(0, install.wait(60000));
       EXPECT_GT(writer.published(), 100);
+      availableMask = writer.availableMask();
     }
     ran = trace.load(install.folder() / L"trace.csv") && trace.rows() > 0;
   }
@@ -115,6 +127,9 @@ TEST(ModuleInStandIn, AFreshPoseSteersTowerSpotAndCockpit) {
   // Cockpit: the pose's eye point with its shake, (100 - 90 + 8) / 256 m.
   EXPECT_NEAR((kCockpitEyeX - 90 + kShakeUnits) / 256.0, run.at(4.2, "eye_m_x"), 0.2 / 256);
   EXPECT_EQ("Interior (Zelto)", run.trace.text(run.trace.rowAt(4.2), "view_name"));
+  // Every variable resolved but the one the scenario made unknown.
+  EXPECT_EQ(((std::uint64_t(1) << kVariableCount) - 1) & ~(std::uint64_t(1) << kVarSurfaceCondition),
+            run.availableMask);
 }
 
 TEST(ModuleInStandIn, APoseTooOldLeavesTheStandInsOwnCamera) {
