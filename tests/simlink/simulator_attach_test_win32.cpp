@@ -1,9 +1,8 @@
 // The simulator link against the stand-in fs9.exe under Wine, through the real Win32 adapter:
 // found, opened, records resolved by vote, the module's block reached, the view read and written,
-// the flight settled, and the process's end reported.
+// the module's samples and ring, the flight settled, and the process's end reported.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,18 +62,18 @@ TEST(SimulatorAttach, AttachesToTheStandInAndItsModule) {
 
   Win32SimulatorSystem system;
   SimulatorLink link(system, secondsPerTick());
-  ASSERT_TRUE(tickUntil(20, [&] { return link.ensureAttached(true) && link.linkState() != LinkState::NotFound; }))
-      << install.log();
+  // Until the module has initialised and answered in its block.
+  ASSERT_TRUE(tickUntil(20, [&] {
+    return link.ensureAttached(true) && link.linkState() != LinkState::NotFound &&
+           link.linkState() != LinkState::NotReady;
+  })) << install.log();
   EXPECT_EQ(install.processId(), link.processId());
   const std::wstring folder = install.folder().wstring() + L"\\";
   EXPECT_EQ(0, _wcsicmp(folder.c_str(), link.simulatorFolder().c_str()));
   EXPECT_NE(0u, link.records().globalRecord);
   EXPECT_NE(0u, link.records().windowRecord);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(install.mainWindow(0)), link.mainWindow());
-  std::printf("ZeltoFS9.dll %s\n", moduleStateWord(static_cast<std::uint32_t>(link.linkState())));
-  // The module either runs its hooks or refuses this build; both are the module's own answer.
-  EXPECT_TRUE(link.linkState() == LinkState::Ready || link.linkState() == LinkState::Refused)
-      << static_cast<int>(link.linkState());
+  EXPECT_EQ(LinkState::Ready, link.linkState()) << moduleStateWord(static_cast<std::uint32_t>(link.linkState()));
 
   SimulatorViewState view;
   ASSERT_TRUE(link.readViewState(view));
@@ -93,6 +92,7 @@ TEST(SimulatorAttach, AttachesToTheStandInAndItsModule) {
     return flight.up;
   }));
   ASSERT_TRUE(flight.aircraft.valid);
+  EXPECT_TRUE(flight.aircraft.fromSample);  // published by the module from the position routine
   EXPECT_NEAR(45.5, flight.aircraft.position.latitudeDeg, 0.1);
   EXPECT_NEAR(13.6, flight.aircraft.position.longitudeDeg, 0.01);
   EXPECT_TRUE(log.has("Flight up and settled"));
@@ -104,6 +104,18 @@ TEST(SimulatorAttach, AttachesToTheStandInAndItsModule) {
   EXPECT_EQ(12, after.eyeOffset[0]);
   EXPECT_EQ(-34, after.eyeOffset[1]);
   EXPECT_EQ(56, after.eyeOffset[2]);
+
+  // The module's variable ring arrives, and a pose is taken.
+  std::uint32_t cursor = 0;
+  int samples = 0;
+  EXPECT_TRUE(tickUntil(5, [&] {
+    link.readVariableSamples(cursor, [&](const VariableSample&, std::uint64_t) { ++samples; });
+    return samples > 10;
+  }));
+  PoseRecord pose{};
+  pose.timestamp = counterNow();
+  pose.flags = kPoseFlagWritten;
+  EXPECT_TRUE(link.writePose(pose));
 
   // The simulator goes away: "not running" on the next tick.
   TerminateProcess(install.process(), 0);
