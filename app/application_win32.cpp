@@ -41,10 +41,18 @@ bool isElevated() {
 
 std::uint32_t wordOf(HWND window) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window)); }
 
+double secondsPerCounterTick() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart > 0 ? 1.0 / static_cast<double>(frequency.QuadPart) : 0.0;
+}
+
 }  // namespace
 
 Application::Application(HINSTANCE instance)
-    : instance_(instance), mainWindow_(instance, exchange_, hookState_, *this) {
+    : instance_(instance),
+      simulatorLink_(simulatorSystem_, secondsPerCounterTick()),
+      mainWindow_(instance, exchange_, hookState_, *this) {
   if (faultInjected("gdiplus")) {
     gdiplus_.error = kInjectedFaultError;
     return;
@@ -148,7 +156,9 @@ bool Application::startStep(StartStep step, std::uint32_t& systemError) {
     case StartStep::ControllerThread:
       return controllerInput_.start(instance_, mainWindow_.handle(), controllerHost_, systemError);
     case StartStep::CameraThread:
-      return true;
+      if (cameraEngine_.start()) return true;
+      error = GetLastError();
+      break;
   }
   systemError = error;
   return false;
@@ -158,9 +168,12 @@ void Application::uninstallHooks() { input::uninstallHooks(); }
 
 void Application::stopControllerThread() { controllerInput_.stop(); }
 
-void Application::stopCameraThread() {}
+void Application::stopCameraThread() { cameraEngine_.stop(); }
 
-LinkReport Application::linkReport() { return {}; }
+LinkReport Application::linkReport() {
+  const auto status = cameraEngine_.readSimulatorStatus();
+  return {status.simState, status.moduleState};
+}
 
 std::wstring Application::simulatorFolder() { return {}; }
 

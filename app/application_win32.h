@@ -7,14 +7,19 @@
 #include <cstdint>
 #include <mutex>
 
+#include "app/camera_input_port.h"
 #include "app/main_window_win32.h"
 #include "app/start_sequence.h"
+#include "camera/camera_engine.h"
 #include "input/controller_host_win32.h"
 #include "input/controller_input.h"
 #include "input/cursor_hider_win32.h"
 #include "input/hook_state.h"
 #include "input/hooks_win32.h"
 #include "input/input_exchange.h"
+#include "simlink/simulator_link.h"
+#include "simlink/simulator_link_port.h"
+#include "simlink/simulator_system_win32.h"
 
 namespace zelto {
 
@@ -57,6 +62,12 @@ class Application final : private StartParts, private LinkReportSource {
   input::InputExchange exchange_;
   input::ExchangeControllerHost controllerHost_{exchange_};
   input::ControllerInput controllerInput_;
+  // The camera engine and the simulator link it drives (touched only by the camera thread).
+  Win32SimulatorSystem simulatorSystem_;
+  SimulatorLink simulatorLink_;
+  SimulatorLinkPort simulatorPort_{simulatorLink_};
+  ExchangeInputPort cameraInput_{exchange_, controllerInput_};
+  camera::CameraEngine cameraEngine_{simulatorPort_, cameraInput_};
   input::CursorHider cursorHider_;
   input::Win32HookSystem hookSystem_;
   input::HookState hookState_{exchange_, hookSystem_};

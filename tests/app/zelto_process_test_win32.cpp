@@ -167,19 +167,32 @@ class ZeltoProcess : public TempFolderTest {
   }
 
   // The window shows before start-up has finished: wait for the log to catch up.
-  std::vector<std::string> waitForLogLines(std::size_t count) const {
+  std::vector<std::string> waitForLogLine(const std::regex& line) const {
     const auto end = std::chrono::steady_clock::now() + 20s;
     std::vector<std::string> lines = logLines();
-    while (lines.size() < count && std::chrono::steady_clock::now() < end) {
+    while (countLines(lines, line) == 0 && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(50ms);
       lines = logLines();
     }
     return lines;
   }
+
+  static std::size_t countLines(const std::vector<std::string>& lines, const std::regex& line) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, line); });
+  }
 };
 
 const std::regex kStartedLine(
     R"(Zelto started( by FS)? \(built [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}\), Windows (Vista or later|XP), (elevated|not elevated))");
+const std::regex kStartedByFsLine(R"(Zelto started by FS .*)");
+const std::regex kStartUpError(R"(Start-up error: .*)");
+
+// The line matching `line`, or "" when there is none.
+std::string lineLike(const std::vector<std::string>& lines, const std::regex& line) {
+  for (const std::string& l : lines)
+    if (std::regex_match(l, line)) return l;
+  return {};
+}
 
 TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
   ZeltoRun zelto(L"", data());
@@ -192,21 +205,21 @@ TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
 
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, zelto.exitCode());
+  // Other threads log too; the start-up and shutdown lines keep their places.
   std::vector<std::string> lines = logLines();
-  ASSERT_EQ(3u, lines.size());
-  EXPECT_TRUE(lines[0].starts_with("Zelto log, "));
-  EXPECT_TRUE(std::regex_match(lines[1], kStartedLine)) << lines[1];
-  EXPECT_EQ(std::string::npos, lines[1].find(" by FS"));
-  EXPECT_EQ("Zelto stopped", lines[2]);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(lines.front().starts_with("Zelto log, "));
+  EXPECT_EQ(1u, countLines(lines, kStartedLine));
+  EXPECT_EQ(0u, countLines(lines, kStartedByFsLine));
+  EXPECT_EQ(0u, countLines(lines, kStartUpError));
+  EXPECT_EQ("Zelto stopped", lines.back());
 }
 
 TEST_F(ZeltoProcess, SecondInstanceExitsWithZeroAndSpeaksOnlyWhenTheUserStartedIt) {
   ZeltoRun first(L"/autolaunch", data());
   ASSERT_TRUE(first.waitForMainWindow());
-  std::vector<std::string> firstLines = waitForLogLines(2);
-  ASSERT_EQ(2u, firstLines.size());
-  EXPECT_TRUE(std::regex_match(firstLines[1], kStartedLine)) << firstLines[1];
-  EXPECT_NE(std::string::npos, firstLines[1].find("Zelto started by FS"));
+  const std::string started = lineLike(waitForLogLine(kStartedLine), kStartedLine);
+  EXPECT_TRUE(std::regex_match(started, kStartedByFsLine)) << started;
 
   struct Case {
     const wchar_t* arguments;
@@ -225,7 +238,9 @@ TEST_F(ZeltoProcess, SecondInstanceExitsWithZeroAndSpeaksOnlyWhenTheUserStartedI
     }
     EXPECT_EQ(0u, second.exitCode()) << narrow(c.arguments);
   }
-  EXPECT_EQ(2u, logLines().size());  // the second instances never touched the first's log
+  std::vector<std::string> lines = logLines();
+  EXPECT_EQ(1u, countLines(lines, kStartedLine));  // the second instances never started
+  EXPECT_EQ(0u, countLines(lines, kStartUpError));
 
   PostMessageW(first.waitForMainWindow(), WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, first.exitCode());
@@ -258,8 +273,8 @@ TEST_F(ZeltoProcess, FailingStartUpStepShowsItsMessageAndExitsWithOne) {
     // The log is open only once the main window has read the settings.
     std::vector<std::string> lines = logLines();
     if (c.windowOwnsMessage) {
-      ASSERT_EQ(2u, lines.size()) << narrow(c.fault);
-      EXPECT_EQ("Start-up error: " + narrow(expected), lines[1]);
+      EXPECT_EQ("Start-up error: " + narrow(expected), lineLike(lines, kStartUpError));
+      EXPECT_EQ(0u, countLines(lines, kStartedLine));
     } else {
       EXPECT_TRUE(lines.empty()) << narrow(c.fault);
     }
@@ -329,10 +344,8 @@ TEST_F(ZeltoProcess, OnXpNoElevationIsAskedAndTheLogSaysSo) {
   ASSERT_TRUE(window);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, zelto.exitCode());
-  std::vector<std::string> lines = logLines();
-  ASSERT_EQ(3u, lines.size());
-  EXPECT_TRUE(std::regex_match(lines[1], kStartedLine)) << lines[1];
-  EXPECT_TRUE(lines[1].ends_with("Windows XP, not elevated")) << lines[1];
+  const std::string started = lineLike(logLines(), kStartedLine);
+  EXPECT_TRUE(started.ends_with("Windows XP, not elevated")) << started;
 }
 
 }  // namespace
