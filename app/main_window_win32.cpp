@@ -28,9 +28,9 @@ std::wstring text(unsigned id) { return std::wstring(stringText(id)); }
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, input::InputExchange& exchange, input::HookState& hooks,
-                       LinkReportSource& link)
-    : instance_(instance), exchange_(exchange), hooks_(hooks), link_(link) {}
+MainWindow::MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
+                       input::HookState& hooks, LinkReportSource& link)
+    : instance_(instance), camera_(camera), exchange_(exchange), hooks_(hooks), link_(link) {}
 
 MainWindow::~MainWindow() {
   if (window_) DestroyWindow(window_);
@@ -90,6 +90,7 @@ void MainWindow::applySettings() {
   switchLogging(settingsFlags_[Setting::WriteLogs]);
   hooks_.setInputSettings({settingsFlags_[Setting::ZoomWithWheel], settingsFlags_[Setting::InvertPanX],
                            settingsFlags_[Setting::InvertPanY], settingsFlags_[Setting::HideCursorWhenPanning]});
+  camera_.setCameraOptions({settingsFlags_[Setting::NeedFsFocus], settingsFlags_[Setting::StopWhileSlewing]});
 }
 
 void MainWindow::switchLogging(bool on) {

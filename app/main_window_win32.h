@@ -11,6 +11,7 @@
 #include "app/launch_marker.h"
 #include "app/settings.h"
 #include "app/status_line.h"
+#include "camera/camera_engine.h"
 #include "input/hook_state.h"
 #include "input/input_exchange.h"
 
@@ -29,8 +30,8 @@ class LinkReportSource {
 
 class MainWindow {
  public:
-  MainWindow(HINSTANCE instance, input::InputExchange& exchange, input::HookState& hooks,
-             LinkReportSource& link);
+  MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
+             input::HookState& hooks, LinkReportSource& link);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow();
@@ -57,6 +58,7 @@ class MainWindow {
   void showMessage(unsigned textId, UINT icon);
 
   HINSTANCE instance_;
+  camera::CameraEngine& camera_;
   input::InputExchange& exchange_;
   input::HookState& hooks_;
   LinkReportSource& link_;
