@@ -52,7 +52,7 @@ double secondsPerCounterTick() {
 Application::Application(HINSTANCE instance)
     : instance_(instance),
       simulatorLink_(simulatorSystem_, secondsPerCounterTick()),
-      mainWindow_(instance, cameraEngine_, exchange_, hookState_, *this) {
+      mainWindow_(instance, cameraEngine_, exchange_, hookState_, controllerInput_, *this) {
   if (faultInjected("gdiplus")) {
     gdiplus_.error = kInjectedFaultError;
     return;

@@ -11,6 +11,7 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"Zelto.MainWindow";
 constexpr unsigned kTitleText = 103;
 constexpr unsigned kSettingsUnreadableText = 4223;
+constexpr unsigned kKeysBindUnreadableText = 968;
 constexpr int kLargeIconResource = 107;
 constexpr int kSmallIconResource = 108;
 constexpr int kClientWidth = 480;
@@ -29,8 +30,13 @@ std::wstring text(unsigned id) { return std::wstring(stringText(id)); }
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
-                       input::HookState& hooks, LinkReportSource& link)
-    : instance_(instance), camera_(camera), exchange_(exchange), hooks_(hooks), link_(link) {}
+                       input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link)
+    : instance_(instance),
+      camera_(camera),
+      exchange_(exchange),
+      hooks_(hooks),
+      controllers_(controllers),
+      link_(link) {}
 
 MainWindow::~MainWindow() {
   if (window_) DestroyWindow(window_);
@@ -69,12 +75,17 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
     SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   applySettings();
   ShowWindow(window_, showCommand);
+  const input::KeysBindStatus bindings = loadBindings();
 
   statusTick();
   SetTimer(window_, kStatusTimer, kStatusTickMs, nullptr);
   if (loaded == SettingsLoad::Unreadable) {
     logf("settings.dat unreadable: the defaults");
     showMessage(kSettingsUnreadableText, MB_ICONWARNING);
+  }
+  if (bindings == input::KeysBindStatus::Unreadable) {
+    logf("keys.bind unreadable: the default bindings");
+    showMessage(kKeysBindUnreadableText, MB_ICONWARNING);
   }
   return true;
 }
@@ -84,6 +95,16 @@ SettingsLoad MainWindow::loadSettingsFile() {
   settingsFlags_ = defaultSettings();
   if (!dataFolder_) return SettingsLoad::Missing;
   return loadSettings(joinPath(*dataFolder_, L"settings.dat"), settingsFlags_);
+}
+
+// The hooks' table and the controller thread's snapshot, from keys.bind or the defaults.
+input::KeysBindStatus MainWindow::loadBindings() {
+  input::BindingLists lists = input::BindingLists::defaults();
+  input::KeysBindStatus status = input::KeysBindStatus::Missing;
+  if (dataFolder_) status = input::loadKeysBind(joinPath(*dataFolder_, L"keys.bind"), lists);
+  hooks_.table().setLists(lists);
+  controllers_.updateBindings({lists, {}});
+  return status;
 }
 
 void MainWindow::applySettings() {

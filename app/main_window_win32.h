@@ -1,5 +1,5 @@
-// The program's top-level window: it loads the settings, keeps the log switched as "write logs"
-// says, shows the status line and, on its 250 ms status tick, keeps the simulator's launch
+// The program's top-level window: it loads the settings and the key bindings, keeps the log
+// switched as "write logs" says, shows the status line and, on its 250 ms status tick, keeps the simulator's launch
 // marker in line with "launch with FS". The pages and the tray join it later.
 #pragma once
 
@@ -12,7 +12,9 @@
 #include "app/settings.h"
 #include "app/status_line.h"
 #include "camera/camera_engine.h"
+#include "input/controller_input.h"
 #include "input/hook_state.h"
+#include "input/keys_bind.h"
 #include "input/input_exchange.h"
 
 namespace zelto {
@@ -31,7 +33,7 @@ class LinkReportSource {
 class MainWindow {
  public:
   MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
-             input::HookState& hooks, LinkReportSource& link);
+             input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow();
@@ -51,6 +53,7 @@ class MainWindow {
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
   SettingsLoad loadSettingsFile();
+  input::KeysBindStatus loadBindings();
   void applySettings();
   void switchLogging(bool on);
   void statusTick();
@@ -61,6 +64,7 @@ class MainWindow {
   camera::CameraEngine& camera_;
   input::InputExchange& exchange_;
   input::HookState& hooks_;
+  input::ControllerInput& controllers_;
   LinkReportSource& link_;
   ATOM windowClass_ = 0;
   HWND window_ = nullptr;

@@ -295,22 +295,33 @@ TEST_F(ZeltoProcess, MissingGdiplusEndsTheProgramWithTheDelayLoadFailure) {
   EXPECT_EQ(kDelayLoadFailure, zelto.exitCode());
 }
 
-TEST_F(ZeltoProcess, UnreadableSettingsWarnAndStayUntouched) {
-  const std::vector<std::uint8_t> damaged = {'Z', 'E', 'L', 'T', 'O', 'S', 'E', 'T', 2, 0, 0, 0, 0, 0, 0, 0};
-  ASSERT_TRUE(writeFileAtomically(path("settings.dat"), damaged));
-  ZeltoRun zelto(L"", data());
-  HWND box = zelto.waitForMessageBox();
-  ASSERT_TRUE(box);
-  MessageBoxSeen seen = dismiss(box);
-  EXPECT_EQ(std::wstring(stringText(4223)), seen.text);
-  EXPECT_NE(nullptr, seen.owner);
-  HWND window = zelto.waitForMainWindow();
-  ASSERT_TRUE(window);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(0u, zelto.exitCode());
-  std::vector<std::uint8_t> after;
-  ASSERT_EQ(FileReadStatus::Read, readWholeFile(path("settings.dat"), 1024, after));
-  EXPECT_EQ(damaged, after);
+TEST_F(ZeltoProcess, UnreadableFilesWarnAndStayUntouched) {
+  struct Case {
+    const char* file;
+    std::vector<std::uint8_t> damaged;
+    unsigned warningId;
+  } cases[] = {
+      {"settings.dat", {'Z', 'E', 'L', 'T', 'O', 'S', 'E', 'T', 2, 0, 0, 0, 0, 0, 0, 0}, 4223},
+      {"keys.bind", {'Z', 'E', 'L', 'T', 'O', 'K', 'E', 'Y', 9, 0, 0, 0}, 968},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(writeFileAtomically(path(c.file), c.damaged));
+    ZeltoRun zelto(L"", data());
+    HWND box = zelto.waitForMessageBox();
+    ASSERT_TRUE(box) << c.file;
+    MessageBoxSeen seen = dismiss(box);
+    EXPECT_EQ(std::wstring(stringText(c.warningId)), seen.text) << c.file;
+    EXPECT_NE(nullptr, seen.owner) << c.file;
+    HWND window = zelto.waitForMainWindow();
+    ASSERT_TRUE(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, zelto.exitCode()) << c.file;
+    std::vector<std::uint8_t> after;
+    ASSERT_EQ(FileReadStatus::Read, readWholeFile(path(c.file), 1024, after));
+    EXPECT_EQ(c.damaged, after) << c.file;
+    fs::remove(folder_ / c.file);
+    writeSettings(Setting::WriteLogs, true);
+  }
 }
 
 // Wine reports the Windows version it is told to per program; nothing else can run Zelto on XP
