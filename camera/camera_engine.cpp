@@ -5,6 +5,7 @@
 
 #include "app/log.h"
 #include "common/sim_layout.h"
+#include "input/input_exchange.h"
 
 namespace zelto::camera {
 
@@ -250,19 +251,16 @@ void CameraEngine::takeKindRequest(const Tick& t, const SimulatorViewState& view
 // Returns whether the camera captures input this tick.
 bool CameraEngine::publishFocus(bool final) {
   const CameraOptions options = options_.load();
-  std::uint32_t simWindow = 0;
-  bool swallowKeys = false;
+  input::FocusDecision focus;
   if (!final) {
-    if (const std::uint32_t focused = simulator_.simulatorHasInput()) {
-      simWindow = focused;
-      swallowKeys = true;
-    } else if (!options.needFsFocus) {
-      simWindow = simulator_.simulatorLostFocus();  // keys reach the program in front as well
-    }
+    const std::uint32_t hasInput = simulator_.simulatorHasInput();
+    const std::uint32_t lostFocus = hasInput ? 0 : simulator_.simulatorLostFocus();
+    focus = input::decideInputFocus({hasInput ? hasInput : lostFocus, hasInput != 0, lostFocus != 0},
+                                    options.needFsFocus);
   }
   const bool cameraActive = viewKind_ != ViewKind::None && !(options.stopWhileSlewing && slewActive_);
-  input_.publishFocus(simWindow, cameraActive, swallowKeys);
-  return simWindow != 0 && cameraActive;
+  input_.publishFocus(focus.window, cameraActive, focus.swallowKeys);
+  return focus.window != 0 && cameraActive;
 }
 
 // A pick in the simulator's view menu of the kind already showing enters that view afresh.
