@@ -175,6 +175,6 @@ LinkReport Application::linkReport() {
   return {status.simState, status.moduleState};
 }
 
-std::wstring Application::simulatorFolder() { return {}; }
+std::wstring Application::simulatorFolder() { return cameraEngine_.readSimulatorFolder(); }
 
 }  // namespace zelto

@@ -451,6 +451,16 @@ CameraPose CameraEngine::rigPose() const {
   return pose;
 }
 
+void CameraEngine::publishLinkStatus() {
+  simulatorStatus_.store(simulator_.status());
+  // The folder changes only when another simulator installation is found: publish on change.
+  std::wstring folder = simulator_.simulatorFolder();
+  if (!folder.empty() && folder != publishedFolder_) {
+    publishedFolder_ = std::move(folder);
+    simulatorFolder_.store(publishedFolder_);
+  }
+}
+
 void CameraEngine::publishStatus() {
   CameraStatus s;
   s.viewKind = static_cast<std::uint32_t>(viewKind_);

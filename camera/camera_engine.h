@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "camera/camera_records.h"
 #include "camera/camera_rig.h"
@@ -43,6 +44,8 @@ class CameraEngine final : public TickTarget {
   void setCameraOptions(const CameraOptions& options) { options_.store(options); }
   AircraftPosition readAircraftPosition() const { return aircraft_.load(); }
   SimulatorStatus readSimulatorStatus() const { return simulatorStatus_.load(); }
+  // The simulator's folder once found (kept after the simulator ends), for the launch marker.
+  std::wstring readSimulatorFolder() const { return simulatorFolder_.load(); }
 
   // ---- Camera thread ----
   void tick(std::int64_t nowCounter, bool onceASecond, bool final, double dt) override;
@@ -86,7 +89,7 @@ class CameraEngine final : public TickTarget {
   void eyeOfView(const SimulatorViewState& view, EyeState& eye, EyeFrame& frame) const;
   void takeKindRequest(const Tick& t, const SimulatorViewState& view);
   bool publishFocus(bool final);
-  void publishLinkStatus() { simulatorStatus_.store(simulator_.status()); }
+  void publishLinkStatus();
   void followMenuPicks(const Tick& t, bool viewChanged);
   std::optional<EyeOutput> driveRig(const Tick& t, const EyeState& eye, const EyeFrame& frame,
                                     const InputSnapshot& input);
@@ -110,6 +113,7 @@ class CameraEngine final : public TickTarget {
   Guarded<CameraOptions> options_;
   Guarded<AircraftPosition> aircraft_;
   Guarded<SimulatorStatus> simulatorStatus_;
+  Guarded<std::wstring> simulatorFolder_;
 
   // Camera thread only.
   CameraRig rig_;
@@ -125,6 +129,7 @@ class CameraEngine final : public TickTarget {
   bool slewActive_ = false;
   std::uint32_t sampleCursor_ = 0;
   StaticEye staticEye_;
+  std::wstring publishedFolder_;  // camera thread's copy of simulatorFolder_
   bool poseOn_ = false;  // the last pose written successfully had the active flag
 };
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/view_block.h"
 #include "simlink/simulator_link.h"
@@ -22,6 +23,8 @@ class SimulatorPort {
   virtual bool ensureAttached(bool mayConnect) = 0;
   virtual LinkState linkState() const = 0;
   virtual SimulatorStatus status() const = 0;
+  // The simulator's folder (ending in "\"), empty until the process has been found.
+  virtual std::wstring simulatorFolder() const = 0;
   // Flight detection for this tick; also where the aircraft is.
   virtual FlightUpdate updateFlight(std::int64_t nowCounter, double dt, std::uint32_t viewMode) = 0;
   // Logs the loss of a flight that was up; clears the flight and slew state.

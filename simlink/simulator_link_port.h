@@ -13,6 +13,7 @@ class SimulatorLinkPort final : public camera::SimulatorPort {
   bool ensureAttached(bool mayConnect) override { return link_.ensureAttached(mayConnect); }
   LinkState linkState() const override { return link_.linkState(); }
   SimulatorStatus status() const override { return link_.status(); }
+  std::wstring simulatorFolder() const override { return link_.simulatorFolder(); }
   FlightUpdate updateFlight(std::int64_t nowCounter, double dt, std::uint32_t viewMode) override {
     return link_.updateFlight(nowCounter, dt, viewMode);
   }

@@ -96,6 +96,16 @@ TEST_F(EngineTest, WithoutTheSimulatorOnlyTheLinkIsMaintained) {
   EXPECT_EQ(sim.sampleReads, 0);
 }
 
+TEST_F(EngineTest, TheSimulatorFolderStaysPublishedAfterTheSimulatorEnds) {
+  EXPECT_EQ(engine.readSimulatorFolder(), L"");
+  tick();
+  EXPECT_EQ(engine.readSimulatorFolder(), L"C:\\FS9\\");
+  sim.attached = false;
+  sim.folder.clear();
+  tick();
+  EXPECT_EQ(engine.readSimulatorFolder(), L"C:\\FS9\\") << "the marker still belongs there";
+}
+
 TEST_F(EngineTest, AFlightThatDisappearsIsLeft) {
   sim.aircraft.valid = true;
   tick();

@@ -31,6 +31,7 @@ class FakeSimulator final : public SimulatorPort {
   }
   LinkState linkState() const override { return link; }
   SimulatorStatus status() const override { return {attached ? 4u : 0u, 0, 0, static_cast<std::uint32_t>(link), 0}; }
+  std::wstring simulatorFolder() const override { return folder; }
   FlightUpdate updateFlight(std::int64_t, double, std::uint32_t) override {
     return {flightUp, false, aircraft};
   }
@@ -92,6 +93,7 @@ class FakeSimulator final : public SimulatorPort {
 
   // What the simulator is and holds.
   bool attached = true;
+  std::wstring folder = L"C:\\FS9\\";
   LinkState link = LinkState::Ready;
   bool flightUp = true;
   bool viewReadable = true;
