@@ -117,11 +117,11 @@ TEST(SimulatorScenario, FocusSlewSettlingAndQuitWithTheModule) {
   ASSERT_TRUE(install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll"));
   ASSERT_TRUE(install.start("0 flight 45.5 13.6 1000 0\n"
                             "0 speed 100\n"
-                            "12 focus other\n"
-                            "16 focus sim\n"
-                            "19 slew on\n"
-                            "22 slew off\n"
-                            "26 quit\n"));
+                            "20 focus other\n"
+                            "24 focus sim\n"
+                            "27 slew on\n"
+                            "30 slew off\n"
+                            "34 quit\n"));
   const HWND window = install.mainWindow(20000);
   ASSERT_NE(nullptr, window) << install.log();
   const std::uint32_t windowId = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window));
@@ -138,12 +138,13 @@ TEST(SimulatorScenario, FocusSlewSettlingAndQuitWithTheModule) {
   EXPECT_EQ(static_cast<std::uint32_t>(SimState::Flying), link.status().simState);
   EXPECT_EQ(1, log.count("FS flying, ZeltoFS9.dll active (error 0)"));
 
+  // The scenario leaves room for a slow start before it changes anything.
   // The stand-in in front: it has the input and has not lost the focus.
   ASSERT_TRUE(driver.tickUntil(5, [&] { return link.simulatorHasInput() == windowId; }));
   EXPECT_EQ(0u, link.simulatorLostFocus());
 
   // Another program's window in front.
-  ASSERT_TRUE(driver.tickUntil(15, [&] { return link.simulatorLostFocus() == windowId; })) << install.log();
+  ASSERT_TRUE(driver.tickUntil(30, [&] { return link.simulatorLostFocus() == windowId; })) << install.log();
   EXPECT_EQ(0u, link.simulatorHasInput());
 
   // Handed back.
