@@ -11,6 +11,9 @@ constexpr std::uint32_t kPeHeaderOffsetField = 0x3C;
 constexpr std::uint16_t kOptionalMagic32 = 0x10B;
 constexpr std::uint32_t kSectionHeaderSize = 40;
 constexpr std::uint32_t kMaxSections = 96;
+// The simulator's libraries are a few MiB; a larger claimed image is a damaged file, and would
+// otherwise make the mapping of a range allocate whatever the header says.
+constexpr std::uint32_t kMaxImageSize = 16u << 20;
 
 std::span<const std::uint8_t> from(std::span<const std::uint8_t> file, std::uint64_t offset) {
   return offset <= file.size() ? file.subspan(std::size_t(offset)) : std::span<const std::uint8_t>();
@@ -43,7 +46,7 @@ std::optional<PeFile> parsePeFile(std::span<const std::uint8_t> file) {
   ByteReader sizeField(from(file, optionalOffset + 56));
   PeFile result;
   result.imageSize = sizeField.u32();
-  if (!optional.ok() || !sizeField.ok()) return std::nullopt;
+  if (!optional.ok() || !sizeField.ok() || result.imageSize > kMaxImageSize) return std::nullopt;
   constexpr std::uint32_t kRelocationDirectory = 96 + 8 * 5;
   if (optionalSize >= kRelocationDirectory + 8) {
     ByteReader directory(from(file, optionalOffset + kRelocationDirectory));

@@ -60,6 +60,9 @@ TEST(PeFile, MalformedHeadersAreRefused) {
   auto pe64 = good;
   put16(pe64, 0x98, 0x20B);
   EXPECT_FALSE(parsePeFile(pe64));
+  auto hugeImage = good;  // would make mapping a range allocate gigabytes
+  put32(hugeImage, 0x98 + 56, 0x70000000);
+  EXPECT_FALSE(parsePeFile(hugeImage));
   auto truncated = good;
   truncated.resize(0x98 + 0xE0 + 20);  // the section header cut short
   EXPECT_FALSE(parsePeFile(truncated));
