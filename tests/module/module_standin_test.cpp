@@ -68,8 +68,10 @@ class PoseWriter {
         }
         pose.timestamp = counterSecondsAgo(age_);
         if (block_.publishPose(pose)) ++published_;
+        // The module sets the mask once; after the stand-in has released the module at its
+        // quit, the block's address may read as other memory, so only a set mask is kept.
         std::uint64_t mask = 0;
-        if (block_.read(block_.blockAddress() + block_offset::kAvailableMask, &mask, 8)) {
+        if (block_.read(block_.blockAddress() + block_offset::kAvailableMask, &mask, 8) && mask != 0) {
           availableMask_ = mask;
         }
       }
