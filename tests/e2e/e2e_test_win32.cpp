@@ -190,6 +190,8 @@ TEST(EndToEnd, TheUserSteersEveryViewThroughZeltoAndZeltoOutlivesTheSimulator) {
     const double forwardRate = slope(series(trace, "eye_z", forward.pressedAt + kSpeedUpSeconds, forward.releasedAt));
     EXPECT_NEAR(kInteriorMoveMetresPerS * kLinearUnitsPerMetre, forwardRate,
                 kInteriorMoveMetresPerS * kLinearUnitsPerMetre * kRateTolerance);
+    EXPECT_EQ(at(trace, "keys", forward.pressedAt - 0.05), at(trace, "keys", forward.releasedAt + 0.5))
+        << "Zelto swallowed the key: the simulator never saw it";
     const double leftRate = slope(series(trace, "eye_x", left.pressedAt + kSpeedUpSeconds, left.releasedAt));
     EXPECT_NEAR(-kInteriorMoveMetresPerS * kLinearUnitsPerMetre, leftRate,
                 kInteriorMoveMetresPerS * kLinearUnitsPerMetre * kRateTolerance);
