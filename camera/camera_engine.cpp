@@ -26,6 +26,10 @@ constexpr double kRadiansPerAngleUnit = 3.14159265358979323846 / 32768.0;
 // and down towards it.
 constexpr double kStaticBehindMetres = 40.0;
 constexpr double kStaticAboveMetres = 8.0;
+// The default exterior camera: behind and above the aircraft, looking down at it, so that the
+// spot view shows the aircraft rather than its inside.
+constexpr double kExteriorBehindMetres = 20.0;
+constexpr double kExteriorAboveMetres = 4.0;
 
 const char* viewKindName(ViewKind kind) {
   switch (kind) {
@@ -343,6 +347,9 @@ std::optional<CameraEngine::Choice> CameraEngine::defaultPose() const {
   choice.pose.zoom = kDefaultZoom;
   switch (viewKind_) {
     case ViewKind::Exterior:
+      choice.pose.offsetY = kExteriorAboveMetres / kMetresPerLinearUnit;
+      choice.pose.offsetZ = -kExteriorBehindMetres / kMetresPerLinearUnit;
+      choice.pose.pitch = std::atan2(kExteriorAboveMetres, kExteriorBehindMetres) / kRadiansPerAngleUnit;
       return choice;
     case ViewKind::Static: {
       const AircraftPosition aircraft = aircraft_.load();

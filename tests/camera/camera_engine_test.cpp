@@ -1,6 +1,8 @@
 #include "camera/camera_engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -230,7 +232,11 @@ TEST_F(EngineTest, APendingRequestIsForgottenAfterASecond) {
   EXPECT_EQ(engine.readStatus().pendingRef[1], 0u);
   showMode(4, 0x2000);
   tick();
-  EXPECT_EQ(sim.view.eyeOffset[0], 0) << "the default exterior pose";
+  // The default exterior pose: 20 m behind, 4 m above, looking down at the aircraft.
+  EXPECT_EQ(sim.view.eyeOffset[0], 0);
+  EXPECT_EQ(sim.view.eyeOffset[1], 4 * 256);
+  EXPECT_EQ(sim.view.eyeOffset[2], -20 * 256);
+  EXPECT_NEAR(sim.view.eyeAngles[1], std::atan2(4.0, 20.0) * 32768 / std::numbers::pi, 1.0);
   EXPECT_EQ(engine.readStatus().enteredRef[0], 0u);
 }
 
@@ -249,13 +255,14 @@ TEST_F(EngineTest, AKindRequestForTheShowingKindEntersItAfresh) {
   ticksFor(0.3);
   input.next.keyboardMotion = 0;
   ticksFor(0.5);
-  ASSERT_NE(sim.view.eyeOffset[1], 0);
+  const std::int16_t defaultHeight = 4 * 256;
+  ASSERT_GT(sim.view.eyeOffset[1], defaultHeight);
   engine.requestViewKind(7);  // no such kind: nothing happens
   tick();
-  EXPECT_NE(sim.view.eyeOffset[1], 0);
+  EXPECT_GT(sim.view.eyeOffset[1], defaultHeight);
   engine.requestViewKind(2);
   tick();
-  EXPECT_EQ(sim.view.eyeOffset[1], 0) << "back to the default exterior pose";
+  EXPECT_EQ(sim.view.eyeOffset[1], defaultHeight) << "back to the default exterior pose";
   EXPECT_TRUE(sim.modeWrites.empty());
   EXPECT_EQ(engine.readStatus().lastRequestSequence, 2u);
 }
