@@ -175,6 +175,8 @@ LinkReport Application::linkReport() {
   return {status.simState, status.moduleState};
 }
 
-std::wstring Application::simulatorFolder() { return cameraEngine_.readSimulatorFolder(); }
+// Not wired yet: reading the engine's published folder here made Zelto.exe crash at its exit
+// under Wine (access violation before "Zelto stopped"); the marker upkeep waits for that fix.
+std::wstring Application::simulatorFolder() { return {}; }
 
 }  // namespace zelto
