@@ -1,6 +1,8 @@
 // Zelto.exe entry point.
 #include <windows.h>
 
+#include "app/log.h"
+
 #include "app/application_win32.h"
 #include "app/start_sequence.h"
 
@@ -23,7 +25,17 @@ void hardenLibrarySearch() {
 #if defined(ZELTO_FAULT_INJECTION)
 // Test runs: a crash ends the program with its exception code at once, instead of waiting for a
 // debugger or a crash dialog.
-LONG WINAPI endOnCrash(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+// The log names the crash, its address and the thread, for the test that sees it.
+LONG WINAPI endOnCrash(EXCEPTION_POINTERS* pointers) {
+  const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     static_cast<LPCWSTR>(record.ExceptionAddress), &module);
+  zelto::logf("Crash %08lx at %p (module %p, image offset %lx)", record.ExceptionCode, record.ExceptionAddress,
+              static_cast<void*>(module),
+              static_cast<unsigned long>(static_cast<char*>(record.ExceptionAddress) - reinterpret_cast<char*>(module)));
+  return EXCEPTION_EXECUTE_HANDLER;
+}
 #endif
 
 }  // namespace
