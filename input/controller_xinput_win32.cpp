@@ -33,9 +33,10 @@ XInputSource::XInputSource() {
   }
 }
 
-XInputSource::~XInputSource() {
-  if (library_) FreeLibrary(library_);
-}
+// The XInput library stays loaded until the process ends: an XInput implementation may keep a
+// thread of its own running inside the library (Wine's does), and unloading the library under
+// it ends the program with an access violation at shutdown.
+XInputSource::~XInputSource() = default;
 
 void XInputSource::enumerate() {
   if (!getState_) return;
