@@ -175,8 +175,8 @@ LinkReport Application::linkReport() {
   return {status.simState, status.moduleState};
 }
 
-// Not wired yet: reading the engine's published folder here made Zelto.exe crash at its exit
-// under Wine (access violation before "Zelto stopped"); the marker upkeep waits for that fix.
+// Not wired yet: CameraEngine::readSimulatorFolder() is the source, connected once the
+// exit-time crash seen in loaded test runs is settled (it was first suspected here).
 std::wstring Application::simulatorFolder() { return {}; }
 
 }  // namespace zelto
