@@ -19,7 +19,8 @@ namespace zelto::testbed {
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
-constexpr double kMaxFrameSeconds = 0.1;  // a late frame moves the world by at most this
+constexpr double kMaxStepSeconds = 0.1;     // the flight's longest integration step
+constexpr double kMaxCatchUpSeconds = 5.0;  // a frame after a longer pause (a debugger) skips the rest
 constexpr std::size_t kMaxScenarioBytes = 1 << 20;
 
 std::wstring programFolder() {
@@ -132,7 +133,7 @@ void StandIn::frameIfDue() {
   double dt = 0;
   if (!firstFrame_) {
     dt = std::min(static_cast<double>(now.QuadPart - lastFrameCounter_) / frequency_.QuadPart,
-                  kMaxFrameSeconds);
+                  kMaxCatchUpSeconds);
   }
   firstFrame_ = false;
   lastFrameCounter_ = now.QuadPart;
@@ -151,7 +152,14 @@ void StandIn::frame(double dtSeconds) {
       if (quit_) return;
     }
   }
-  flight_.step(dtSeconds);
+  // The clock keeps up with real time even when a frame comes late (Zelto's camera runs on real
+  // time, and tests compare its rates with this clock); the flight integrates in short steps.
+  double left = dtSeconds;
+  do {
+    const double step = std::min(left, kMaxStepSeconds);
+    flight_.step(step);
+    left -= step;
+  } while (left > 0);
   if (updateSim1Flight_ != nullptr) {
     updateSim1Flight_(&flight_.state(), flight_.heightAboveGroundMetres(), flight_.slew() ? 1 : 0,
                       flight_.surfaceType());
