@@ -1,3 +1,4 @@
+#include "common/performance_counter_win32.h"
 #include "app/application_win32.h"
 
 #include <objidl.h>
@@ -40,12 +41,6 @@ bool isElevated() {
 }
 
 std::uint32_t wordOf(HWND window) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window)); }
-
-double secondsPerCounterTick() {
-  LARGE_INTEGER frequency{};
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart > 0 ? 1.0 / static_cast<double>(frequency.QuadPart) : 0.0;
-}
 
 }  // namespace
 
@@ -175,8 +170,6 @@ LinkReport Application::linkReport() {
   return {status.simState, status.moduleState};
 }
 
-// Not wired yet: CameraEngine::readSimulatorFolder() is the source, connected once the
-// exit-time crash seen in loaded test runs is settled (it was first suspected here).
-std::wstring Application::simulatorFolder() { return {}; }
+std::wstring Application::simulatorFolder() { return cameraEngine_.readSimulatorFolder(); }
 
 }  // namespace zelto

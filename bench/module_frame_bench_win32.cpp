@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/performance_counter_win32.h"
 #include "common/sim_layout.h"
 #include "tests/module/in_process_simulator_win32.h"
 #include "testbed/libs/window/window_library.h"
@@ -64,7 +65,7 @@ double medianBatchMicros(const Stages& s, std::uint8_t* view, int batches, int f
   for (int b = 0; b < batches; ++b) {
     if (block != nullptr) {  // keep the pose fresh, as the program's 10 ms tick does
       PoseRecord pose{};
-      pose.timestamp = zelto::module::test::counterNow();
+      pose.timestamp = zelto::counterNow();
       pose.flags = 3;
       pose.zoom = 64;
       pose.simZoom = 64;

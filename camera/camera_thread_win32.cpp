@@ -6,6 +6,7 @@
 #include <process.h>
 
 #include "camera/camera_thread.h"
+#include "common/performance_counter_win32.h"
 
 namespace zelto::camera {
 
@@ -13,19 +14,6 @@ namespace {
 
 constexpr DWORD kTickIntervalMs = 10;
 constexpr UINT kTimerResolutionMs = 1;
-
-std::int64_t counterNow() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-// 0 when the counter frequency is unavailable (every dt is then 0).
-double secondsPerCount() {
-  LARGE_INTEGER frequency;
-  if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return 0;
-  return 1.0 / static_cast<double>(frequency.QuadPart);
-}
 
 }  // namespace
 
@@ -41,7 +29,7 @@ struct CameraThread::Platform {
 
   void run() {
     const bool periodSet = timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
-    TickClock clock(counterNow(), secondsPerCount());
+    TickClock clock(counterNow(), secondsPerCounterTick());
     while (WaitForSingleObject(stopEvent, kTickIntervalMs) == WAIT_TIMEOUT) {
       const std::int64_t now = counterNow();
       const TickClock::Step step = clock.advance(now);

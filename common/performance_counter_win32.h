@@ -1,11 +1,12 @@
-// The performance counter, read at the edges: the module's decisions take its values as input.
+// The performance counter, read at the edges: the clocks of the camera, the link and the module
+// take its values as input.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
-namespace zelto::module {
+namespace zelto {
 
 inline std::int64_t counterNow() {
   LARGE_INTEGER now;
@@ -13,11 +14,17 @@ inline std::int64_t counterNow() {
   return now.QuadPart;
 }
 
-// Seconds per counter tick, or 0 when the counter is unavailable.
+// Seconds per counter tick, or 0 when the counter is unavailable (every interval is then 0).
 inline double secondsPerCounterTick() {
   LARGE_INTEGER frequency;
   if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return 0;
-  return 1.0 / double(frequency.QuadPart);
+  return 1.0 / static_cast<double>(frequency.QuadPart);
 }
 
-}  // namespace zelto::module
+// The counter's value `seconds` ago.
+inline std::int64_t counterSecondsAgo(double seconds) {
+  const double perTick = secondsPerCounterTick();
+  return perTick > 0 ? counterNow() - static_cast<std::int64_t>(seconds / perTick) : counterNow();
+}
+
+}  // namespace zelto

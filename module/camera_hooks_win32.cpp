@@ -18,7 +18,7 @@
 #include "common/view_block_module.h"
 #include "common/view_matrix.h"
 #include "module/camera_patches_win32.h"
-#include "module/counter_win32.h"
+#include "common/performance_counter_win32.h"
 #include "module/eye_rules.h"
 #include "module/pose_reader_win32.h"
 #include "module/variable_sampler_win32.h"

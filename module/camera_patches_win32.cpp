@@ -5,7 +5,7 @@
 #include "common/sim_layout.h"
 #include "module/check_tables.h"
 #include "module/code_memory_win32.h"
-#include "module/counter_win32.h"
+#include "common/performance_counter_win32.h"
 #include "module/simulator_libraries_win32.h"
 
 namespace zelto::module {

@@ -6,7 +6,7 @@
 
 #include "common/sim_layout.h"
 #include "common/view_block_module.h"
-#include "module/counter_win32.h"
+#include "common/performance_counter_win32.h"
 #include "module/launch_marker.h"
 #include "module/pose_reader_win32.h"
 #include "module/view_entries.h"

@@ -7,7 +7,7 @@
 
 #include "common/view_block_module.h"
 #include "module/camera_patches_win32.h"
-#include "module/counter_win32.h"
+#include "common/performance_counter_win32.h"
 #include "module/incompatible_modules.h"
 #include "module/launch_marker.h"
 #include "module/menu_hooks_win32.h"

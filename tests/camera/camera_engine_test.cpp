@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
+#include "tests/support/log_capture.h"
 #include "tests/camera/fake_ports.h"
 
 namespace zelto::camera {
@@ -19,21 +19,6 @@ using testing::FakeSimulator;
 namespace motion = input::motion;
 
 constexpr double kDt = 0.01;
-
-class LogCapture {
- public:
-  LogCapture() { setLogObserver(&LogCapture::observe, this); }
-  ~LogCapture() { setLogObserver(nullptr, nullptr); }
-  int count(const std::string& line) const {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-  }
-  std::vector<std::string> lines;
-
- private:
-  static void observe(void* self, const char* message) {
-    static_cast<LogCapture*>(self)->lines.push_back(message);
-  }
-};
 
 class EngineTest : public ::testing::Test {
  protected:
@@ -61,7 +46,7 @@ class EngineTest : public ::testing::Test {
   }
   const PoseRecord& lastPose() const { return sim.poses.back(); }
 
-  LogCapture log;
+  test::LogCapture log;
   FakeSimulator sim;
   FakeInput input;
   CameraEngine engine{sim, input};

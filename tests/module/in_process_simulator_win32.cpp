@@ -85,16 +85,4 @@ void publishPose(ViewBlock& block, const PoseRecord& pose) {
   __atomic_store_n(&block.poseSequence, next, __ATOMIC_RELEASE);
 }
 
-std::int64_t counterNow() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-std::int64_t counterSecondsAgo(double seconds) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return counterNow() - std::int64_t(seconds * double(frequency.QuadPart));
-}
-
 }  // namespace zelto::module::test

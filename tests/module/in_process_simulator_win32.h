@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/performance_counter_win32.h"
 #include "common/view_block.h"
 
 namespace zelto::module::test {
@@ -53,8 +54,5 @@ class InProcessSimulator {
 
 // Writes a pose the way the program does: the other buffer first, then the sequence.
 void publishPose(ViewBlock& block, const PoseRecord& pose);
-
-std::int64_t counterNow();
-std::int64_t counterSecondsAgo(double seconds);
 
 }  // namespace zelto::module::test

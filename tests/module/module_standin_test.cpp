@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/performance_counter_win32.h"
 #include "common/sim_layout.h"
 #include "common/sim_variables.h"
 #include "tests/module/remote_block_win32.h"
@@ -17,13 +18,6 @@
 
 namespace zelto::module::test {
 namespace {
-
-std::int64_t counterSecondsAgo(double seconds) {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return now.QuadPart - std::int64_t(seconds * double(frequency.QuadPart));
-}
 
 constexpr std::int16_t kCockpitEyeX = 100;
 constexpr float kShakeUnits = 8;

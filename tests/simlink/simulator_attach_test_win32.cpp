@@ -8,39 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
+#include "common/performance_counter_win32.h"
 #include "common/sim_layout.h"
 #include "simlink/simulator_link.h"
 #include "simlink/simulator_system_win32.h"
+#include "tests/support/log_capture.h"
 #include "tests/testbed/standin_harness_win32.h"
 
 namespace zelto {
 namespace {
-
-std::int64_t counterNow() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return c.QuadPart;
-}
-
-double secondsPerTick() {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return 1.0 / static_cast<double>(f.QuadPart);
-}
-
-struct LogLines {
-  LogLines() { setLogObserver(&LogLines::take, this); }
-  ~LogLines() { setLogObserver(nullptr, nullptr); }
-  static void take(void* self, const char* line) { static_cast<LogLines*>(self)->lines.push_back(line); }
-  bool has(const std::string& line) const {
-    for (const std::string& l : lines) {
-      if (l == line) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> lines;
-};
 
 // Ticks every 10 ms until `done` holds or `seconds` pass.
 template <typename Done>
@@ -53,7 +29,7 @@ bool tickUntil(double seconds, Done done) {
 }
 
 TEST(SimulatorAttach, AttachesToTheStandInAndItsModule) {
-  LogLines log;
+  test::LogCapture log;
   testbed::StandInInstall install;
   ASSERT_TRUE(install.ready());
   ASSERT_TRUE(install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll"));
@@ -61,7 +37,7 @@ TEST(SimulatorAttach, AttachesToTheStandInAndItsModule) {
   ASSERT_NE(nullptr, install.mainWindow(20000)) << install.log();
 
   Win32SimulatorSystem system;
-  SimulatorLink link(system, secondsPerTick());
+  SimulatorLink link(system, secondsPerCounterTick());
   // Until the module has initialised and answered in its block.
   ASSERT_TRUE(tickUntil(20, [&] {
     return link.ensureAttached(true) && link.linkState() != LinkState::NotFound &&
@@ -87,7 +63,7 @@ TEST(SimulatorAttach, AttachesToTheStandInAndItsModule) {
   ASSERT_TRUE(tickUntil(20, [&] {
     const std::int64_t now = counterNow();
     if (!link.ensureAttached(true)) return false;
-    flight = link.updateFlight(now, (now - last) * secondsPerTick(), view.viewMode);
+    flight = link.updateFlight(now, (now - last) * secondsPerCounterTick(), view.viewMode);
     last = now;
     return flight.up;
   }));

@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
+#include "common/performance_counter_win32.h"
 #include "simlink/simulator_link.h"
 #include "simlink/simulator_system_win32.h"
+#include "tests/support/log_capture.h"
 #include "tests/testbed/standin_harness_win32.h"
 
 namespace zelto {
@@ -19,39 +20,10 @@ namespace {
 
 constexpr double kTickSeconds = 0.01;
 
-std::int64_t counterNow() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return c.QuadPart;
-}
-
-double secondsPerTick() {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return 1.0 / static_cast<double>(f.QuadPart);
-}
-
-struct LogLines {
-  LogLines() { setLogObserver(&LogLines::take, this); }
-  ~LogLines() { setLogObserver(nullptr, nullptr); }
-  static void take(void* self, const char* line) { static_cast<LogLines*>(self)->lines.push_back(line); }
-  int count(const std::string& line) const {
-    int n = 0;
-    for (const std::string& l : lines) n += l == line;
-    return n;
-  }
-  int countStatusLines() const {
-    int n = 0;
-    for (const std::string& l : lines) n += l.rfind("FS ", 0) == 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-};
-
 // The camera thread's use of the link, one tick at a time.
 class LinkDriver {
  public:
-  LinkDriver() : link_(system_, secondsPerTick()) {}
+  LinkDriver() : link_(system_, secondsPerCounterTick()) {}
 
   SimulatorLink& link() { return link_; }
   const FlightUpdate& flight() const { return flight_; }
@@ -111,7 +83,7 @@ void expectSettledAfterHalfASecond(int ticks) {
 }
 
 TEST(SimulatorScenario, FocusSlewSettlingAndQuitWithTheModule) {
-  LogLines log;
+  test::LogCapture log;
   testbed::StandInInstall install;
   ASSERT_TRUE(install.ready());
   ASSERT_TRUE(install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll"));
@@ -161,20 +133,20 @@ TEST(SimulatorScenario, FocusSlewSettlingAndQuitWithTheModule) {
 
   // The stand-in quits between two ticks: the next one says "not running", in one status line.
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(install.process(), 20000)) << install.log();
-  const int statusLinesBefore = log.countStatusLines();
+  const int statusLinesBefore = log.countStartingWith("FS ");
   EXPECT_FALSE(driver.tick());
   EXPECT_EQ(static_cast<std::uint32_t>(SimState::NotRunning), link.status().simState);
-  EXPECT_EQ(statusLinesBefore + 1, log.countStatusLines());
+  EXPECT_EQ(statusLinesBefore + 1, log.countStartingWith("FS "));
   EXPECT_EQ("FS not running, ZeltoFS9.dll missing (error 0)", log.lines.back());
   EXPECT_EQ(1, log.count("Flight gone (FS loads another, or another aircraft)"));
   EXPECT_FALSE(link.flightUp());
   EXPECT_FALSE(link.slewActive());
   EXPECT_FALSE(driver.tick());
-  EXPECT_EQ(statusLinesBefore + 1, log.countStatusLines());
+  EXPECT_EQ(statusLinesBefore + 1, log.countStartingWith("FS "));
 }
 
 TEST(SimulatorScenario, WithoutTheModuleTheFlightSettlesOnTheViewRead) {
-  LogLines log;
+  test::LogCapture log;
   testbed::StandInInstall install;
   ASSERT_TRUE(install.ready());
   ASSERT_TRUE(install.start("0 flight 45.5 13.6 1000 0\n60 quit\n"));

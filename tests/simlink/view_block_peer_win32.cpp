@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/performance_counter_win32.h"
 #include "common/sim_layout.h"
 #include "simlink/process_memory_win32.h"
 #include "simlink/view_block_link.h"
@@ -32,12 +33,6 @@ enum PeerExit {
 };
 
 constexpr long kEnough = 100;
-
-std::int64_t counterNow() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return c.QuadPart;
-}
 
 int run(DWORD hostPid, std::uint32_t blockAddress, double seconds) {
   HANDLE host = OpenProcess(sim::kProcessAccess, FALSE, hostPid);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/performance_counter_win32.h"
 #include "common/view_block_module.h"
 #include "simlink/process_memory_win32.h"
 #include "tests/simlink/records.h"
@@ -18,12 +19,6 @@ namespace {
 using namespace zelto::testing;
 
 ViewBlock gBlock = initialViewBlock();
-
-std::int64_t counterNow() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return c.QuadPart;
-}
 
 std::wstring besideThisProgram(const wchar_t* name) {
   wchar_t path[MAX_PATH];
