@@ -12,6 +12,8 @@ constexpr wchar_t kWindowClass[] = L"Zelto.MainWindow";
 constexpr unsigned kTitleText = 103;
 constexpr unsigned kSettingsUnreadableText = 4223;
 constexpr unsigned kKeysBindUnreadableText = 968;
+constexpr unsigned kSettingsNotSavedText = 4224;
+constexpr wchar_t kSettingsMenuTitle[] = L"&Settings";
 constexpr int kLargeIconResource = 107;
 constexpr int kSmallIconResource = 108;
 constexpr int kClientWidth = 480;
@@ -59,12 +61,14 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   }
   const DWORD style = WS_OVERLAPPEDWINDOW;
   RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRect(&frame, style, FALSE);
+  HMENU menu = buildSettingsMenu();
+  AdjustWindowRect(&frame, style, menu != nullptr);
   window_ = CreateWindowExW(0, kWindowClass, text(kTitleText).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, menu, instance_,
                             this);
   if (!window_) {
     systemError = GetLastError();
+    if (menu) DestroyMenu(menu);
     return false;
   }
   exchange_.mainWindow.store(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window_)));
@@ -74,6 +78,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   if (settingsFlags_[Setting::StartOnTop])
     SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   applySettings();
+  checkSettingsMenu();
   ShowWindow(window_, showCommand);
   const input::KeysBindStatus bindings = loadBindings();
 
@@ -112,6 +117,46 @@ void MainWindow::applySettings() {
   hooks_.setInputSettings({settingsFlags_[Setting::ZoomWithWheel], settingsFlags_[Setting::InvertPanX],
                            settingsFlags_[Setting::InvertPanY], settingsFlags_[Setting::HideCursorWhenPanning]});
   camera_.setCameraOptions({settingsFlags_[Setting::NeedFsFocus], settingsFlags_[Setting::StopWhileSlewing]});
+}
+
+void MainWindow::changeSettings(const SettingsFlags& next) {
+  for (std::size_t i = 0; i < kSettingCount; ++i) {
+    if (next.on[i] != settingsFlags_.on[i])
+      logf("Setting '%s' %s", settingInfo(static_cast<Setting>(i)).name, next.on[i] ? "on" : "off");
+  }
+  settingsFlags_ = next;
+  applySettings();
+  checkSettingsMenu();
+  // Without a data folder nothing can be kept: the user hears of it as of any other failed save.
+  if (!dataFolder_ || !saveSettings(joinPath(*dataFolder_, L"settings.dat"), settingsFlags_)) {
+    logf("settings.dat could not be saved");
+    showMessage(kSettingsNotSavedText, MB_ICONWARNING);
+  }
+}
+
+HMENU MainWindow::buildSettingsMenu() const {
+  HMENU bar = CreateMenu();
+  HMENU settings = CreatePopupMenu();
+  if (!bar || !settings) {
+    if (bar) DestroyMenu(bar);
+    if (settings) DestroyMenu(settings);
+    return nullptr;  // the window works without its menu
+  }
+  for (std::size_t i = 0; i < kSettingCount; ++i) {
+    const SettingInfo& info = settingInfo(static_cast<Setting>(i));
+    AppendMenuW(settings, MF_STRING, kSettingMenuItemFirst + i, text(info.labelId).c_str());
+  }
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), kSettingsMenuTitle);
+  return bar;
+}
+
+void MainWindow::checkSettingsMenu() {
+  HMENU menu = GetMenu(window_);
+  if (!menu) return;
+  for (std::size_t i = 0; i < kSettingCount; ++i) {
+    CheckMenuItem(menu, kSettingMenuItemFirst + i,
+                  MF_BYCOMMAND | (settingsFlags_.on[i] ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 void MainWindow::switchLogging(bool on) {
@@ -173,6 +218,16 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       paint();
       return 0;
+    case WM_COMMAND: {
+      const UINT id = LOWORD(wParam);
+      if (id >= kSettingMenuItemFirst && id < kSettingMenuItemFirst + kSettingCount) {
+        SettingsFlags next = settingsFlags_;
+        next.on[id - kSettingMenuItemFirst] = !next.on[id - kSettingMenuItemFirst];
+        changeSettings(next);
+        return 0;
+      }
+      break;
+    }
     case WM_DESTROY: {
       KillTimer(window_, kStatusTimer);
       exchange_.mainWindow.store(0);

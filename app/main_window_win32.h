@@ -1,6 +1,7 @@
 // The program's top-level window: it loads the settings and the key bindings, keeps the log
 // switched as "write logs" says, shows the status line and, on its 250 ms status tick, keeps the simulator's launch
-// marker in line with "launch with FS". The pages and the tray join it later.
+// marker in line with "launch with FS". Until the settings page exists, a Settings menu switches the
+// thirteen settings. The pages and the tray join it later.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/launch_marker.h"
+#include "app/main_window_commands.h"
 #include "app/settings.h"
 #include "app/status_line.h"
 #include "camera/camera_engine.h"
@@ -55,6 +57,10 @@ class MainWindow {
   SettingsLoad loadSettingsFile();
   input::KeysBindStatus loadBindings();
   void applySettings();
+  // The user changed settings: log, apply and save them.
+  void changeSettings(const SettingsFlags& next);
+  HMENU buildSettingsMenu() const;
+  void checkSettingsMenu();
   void switchLogging(bool on);
   void statusTick();
   void paint();

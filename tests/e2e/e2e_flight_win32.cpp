@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/main_window_commands.h"
 #include "common/process_names.h"
 #include "common/whole_file.h"
 #include "testbed/app/input_injection_win32.h"
@@ -306,6 +307,11 @@ void Flight::moveMouse(int dx, int dy) { testbed::sendMouseMove(dx, dy); }
 void Flight::turnWheel(int delta) { testbed::sendWheel(delta); }
 
 void Flight::pickView(unsigned menuItem) { PostMessageW(simulatorWindow_, WM_COMMAND, MAKEWPARAM(menuItem, 0), 0); }
+
+void Flight::pickSetting(Setting setting) {
+  if (HWND window = zeltoWindow())
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kSettingMenuItemFirst + static_cast<UINT>(setting), 0), 0);
+}
 
 // As the user's click on the picture does: the stand-in comes to the front and on top of the
 // other windows (Zelto's own window opens over it), with the pointer over its picture.

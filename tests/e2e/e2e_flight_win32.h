@@ -76,6 +76,8 @@ class Flight {
   // Picks a View menu entry of the stand-in (sim::kMenuItem*), as the user's click does.
   void pickView(unsigned menuItem);
   bool bringSimulatorToFront();
+  // Picks a setting in Zelto's Settings menu, as the user's click does (the setting switches).
+  void pickSetting(Setting setting);
   HWND simulatorWindow() const { return simulatorWindow_; }
 
   // The stand-in's current view object, read from its process (for values the trace lacks).

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/process_names.h"
 #include "common/sim_layout.h"
 #include "tests/e2e/e2e_flight_win32.h"
 
@@ -242,6 +244,7 @@ TEST(EndToEnd, TheUserSteersEveryViewThroughZeltoAndZeltoOutlivesTheSimulator) {
   EXPECT_TRUE(has("Found fs9.exe in " + flight.install().folder().string() + "\\")) << log;
   EXPECT_TRUE(has("FS flying, ZeltoFS9.dll active (error 0)")) << log;
   EXPECT_TRUE(has("Flight up and settled")) << log;
+  EXPECT_TRUE(has("Starting with FS on (FS in " + flight.install().folder().string() + "\\)")) << log;
   EXPECT_TRUE(has("Camera view interior (FS view mode 2)")) << log;
   EXPECT_TRUE(has("Camera view exterior (FS view mode 4)")) << log;
   EXPECT_TRUE(has("Camera view static (FS view mode 3)")) << log;
@@ -250,6 +253,44 @@ TEST(EndToEnd, TheUserSteersEveryViewThroughZeltoAndZeltoOutlivesTheSimulator) {
   EXPECT_EQ("Zelto stopped", lines.back());
 }
 
+
+// ---- Settings switched from Zelto's menu during a flight take effect at once and are kept.
+
+TEST(EndToEnd, SettingsSwitchedWhileFlyingApplyAtOnceAndAreSaved) {
+  Flight flight(withModule());
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  const std::filesystem::path marker = flight.install().folder() / L"Modules" / kLaunchMarkerName;
+  const std::string fsFolder = flight.install().folder().string() + "\\";
+  ASSERT_TRUE(flight.waitForLogLine("Starting with FS on (FS in " + fsFolder + ")", 5000)) << flight.logText();
+  EXPECT_TRUE(std::filesystem::exists(marker));
+
+  // "launch with FS" off: the simulator no longer starts Zelto.
+  flight.pickSetting(Setting::LaunchWithFs);
+  EXPECT_TRUE(flight.waitForLogLine("Starting with FS off (FS in " + fsFolder + ")", 5000)) << flight.logText();
+  EXPECT_FALSE(std::filesystem::exists(marker));
+
+  // "write logs" off: the log says so and closes; nothing more reaches it.
+  flight.pickSetting(Setting::WriteLogs);
+  EXPECT_TRUE(flight.waitForLogLine("Log closed", 5000)) << flight.logText();
+  EXPECT_EQ(0, flight.closeZelto());
+
+  const std::vector<std::string> lines = flight.logLines();
+  const std::string log = flight.logText();
+  ASSERT_GE(lines.size(), 3u) << log;
+  EXPECT_EQ("Setting 'launch with FS' off", *std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+              return l.starts_with("Setting ");
+            })) << log;
+  EXPECT_EQ("Setting 'write logs' off", lines[lines.size() - 2]) << log;
+  EXPECT_EQ("Log closed", lines.back()) << "Zelto stopped without writing to the closed log";
+
+  SettingsFlags saved = defaultSettings();
+  ASSERT_EQ(SettingsLoad::Read, loadSettings((flight.dataFolder() / L"settings.dat").wstring(), saved));
+  SettingsFlags expected = flightSettings();
+  expected[Setting::LaunchWithFs] = false;
+  expected[Setting::WriteLogs] = false;
+  EXPECT_EQ(expected, saved) << "the next start finds the switched settings";
+}
 
 // ---- The wheel zooms when "zoom with wheel" is on, and the picture takes Zelto's zoom.
 
