@@ -135,6 +135,12 @@ void MainWindow::blit(HDC dc) {
   if (bufferDc_ != nullptr) BitBlt(dc, 0, 0, width_, height_, bufferDc_, 0, 0, SRCCOPY);
 }
 
+void MainWindow::setPictureCursorHidden(bool hidden) {
+  if (hidden == cursorHidden_) return;
+  cursorHidden_ = hidden;
+  ShowCursor(hidden ? FALSE : TRUE);
+}
+
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

@@ -39,6 +39,10 @@ class MainWindow {
   void present(const std::vector<ScreenLine>& lines, const std::wstring& text);
   Viewport viewport() const { return {width_, height_}; }
 
+  // Hides the pointer for this window's thread (its ShowCursor count drops below zero), as a
+  // simulator flying in its picture does, or shows the arrow again.
+  void setPictureCursorHidden(bool hidden);
+
   std::uint32_t keyMessages() const { return keyMessages_; }
   std::uint32_t mouseMessages() const { return mouseMessages_; }
 
@@ -60,6 +64,7 @@ class MainWindow {
   Handlers handlers_;
   std::uint32_t keyMessages_ = 0;
   std::uint32_t mouseMessages_ = 0;
+  bool cursorHidden_ = false;
 };
 
 }  // namespace zelto::testbed

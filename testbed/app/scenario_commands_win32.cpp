@@ -111,6 +111,10 @@ void StandIn::execute(const ScenarioCommand& c) {
       if (declareUnknown_ != nullptr) declareUnknown_(c.text.c_str());
       log_.line("Variable %s declared unknown", c.text.c_str());
       break;
+    case CommandKind::Cursor:
+      window_.setPictureCursorHidden(!c.on);
+      log_.line("Cursor %s", c.on ? "arrow" : "hidden");
+      break;
     case CommandKind::Quit:
       log_.line("Quit");
       quit_ = true;

@@ -181,6 +181,13 @@ struct Parser {
     c.focus = static_cast<FocusTarget>(i);
     return true;
   }
+  bool cursor() {
+    static constexpr std::string_view kNames[] = {"hidden", "arrow"};
+    const int i = pick(w.next(), kNames);
+    if (i < 0) return fail("expected arrow or hidden");
+    c.on = i == 1;
+    return true;
+  }
   bool text(bool (*valid)(std::string_view)) {
     const std::string_view t = w.rest();
     if (!valid(t)) return fail("the name is missing or not allowed");
@@ -214,6 +221,7 @@ struct Parser {
       case CommandKind::Zoom: return number(1, 65535, true);
       case CommandKind::Record: return number(0, sim::kViewRecordCount - 1, true);
       case CommandKind::Focus: return focus();
+      case CommandKind::Cursor: return cursor();
       case CommandKind::Quit: return true;
     }
     return fail("unknown command");
@@ -224,14 +232,14 @@ bool commandKind(std::string_view word, CommandKind* kind) {
   static constexpr std::string_view kNames[] = {
       "view", "flight", "speed", "climb", "turn", "pitch", "bank", "ground", "slew", "surface",
       "aircraft", "key", "mouse", "wheel", "eye", "zoom", "record", "focus", "menu", "unknown",
-      "quit"};
+      "cursor", "quit"};
   static constexpr CommandKind kKinds[] = {
       CommandKind::View, CommandKind::Flight, CommandKind::Speed, CommandKind::Climb,
       CommandKind::Turn, CommandKind::Pitch, CommandKind::Bank, CommandKind::Ground,
       CommandKind::Slew, CommandKind::Surface, CommandKind::Aircraft, CommandKind::Key,
       CommandKind::MouseButton, CommandKind::Wheel, CommandKind::Eye, CommandKind::Zoom,
       CommandKind::Record, CommandKind::Focus, CommandKind::Menu, CommandKind::Unknown,
-      CommandKind::Quit};
+      CommandKind::Cursor, CommandKind::Quit};
   const int i = pick(word, kNames);
   if (i < 0) return false;
   *kind = kKinds[i];

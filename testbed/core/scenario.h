@@ -12,6 +12,7 @@
 //   TIME eye X Y Z (raw 1/256 m)             TIME zoom RAW (64 = 1x)
 //   TIME record N (view record 0-31)         TIME focus sim|other
 //   TIME menu interior|exterior|static       TIME unknown VARIABLE NAME (rest of the line)
+//   TIME cursor arrow|hidden
 //   TIME quit
 #pragma once
 
@@ -23,7 +24,7 @@ namespace zelto::testbed {
 
 enum class CommandKind {
   View, Flight, Speed, Climb, Turn, Pitch, Bank, Ground, Slew, Surface, Aircraft,
-  Key, MouseButton, MouseMove, Wheel, Eye, Zoom, Record, Focus, Menu, Unknown, Quit,
+  Key, MouseButton, MouseMove, Wheel, Eye, Zoom, Record, Focus, Menu, Unknown, Cursor, Quit,
 };
 
 enum class MouseButton { Middle, X1, X2 };
@@ -33,7 +34,7 @@ enum class FocusTarget { Simulator, Other };
 //   View, Menu: `mode` = the simulator's view mode (2 cockpit, 3 tower, 4 spot).
 //   Flight: values = latitude, longitude, altitude, heading. Speed ... Bank, Surface, Wheel,
 //   Zoom, Record: values[0]. Eye: values[0..2]. MouseMove: values[0..1]. Key: values[0] = VK.
-//   Ground, Slew: `on`. Key, MouseButton: `on` = down; Key: `extended`. MouseButton: `button`.
+//   Ground, Slew: `on`. Cursor: `on` = the arrow shows. Key, MouseButton: `on` = down; Key: `extended`. MouseButton: `button`.
 //   Focus: `focus`. Aircraft, Unknown: `text`.
 struct ScenarioCommand {
   double timeSeconds = 0;

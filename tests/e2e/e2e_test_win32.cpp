@@ -292,7 +292,8 @@ TEST(EndToEnd, SettingsSwitchedWhileFlyingApplyAtOnceAndAreSaved) {
   EXPECT_EQ(expected, saved) << "the next start finds the switched settings";
 }
 
-// ---- The wheel zooms when "zoom with wheel" is on, and the picture takes Zelto's zoom.
+// ---- The wheel zooms when "zoom with wheel" is on and the pointer over the picture is the arrow or
+// hidden, and the picture takes Zelto's zoom.
 
 // Whether this process would take the pointer's cursor for the system arrow. Under Wine every
 // process holds its own handle for that arrow, so a program that compares handles cannot tell
@@ -303,13 +304,13 @@ bool pointerShowsArrowAsThisProcessSeesIt() {
   return info.hCursor == LoadCursorW(nullptr, IDC_ARROW);
 }
 
-TEST(EndToEnd, TheWheelZoomsWhenZoomWithWheelIsOn) {
-  FlightSetup setup = withModule();
-  setup.settings[Setting::ZoomWithWheel] = true;
-  Flight flight(setup);
-  std::string failure;
-  ASSERT_TRUE(flight.start(failure)) << failure;
-  const bool arrowRecognised = pointerShowsArrowAsThisProcessSeesIt();
+// Turns the wheel three notches over the picture; the zoom it made and the zoom the picture used.
+struct WheelZoom {
+  double zoomed;
+  double zoomAtEnd;
+  double zoomUsedAtEnd;
+};
+WheelZoom turnWheelThreeNotches(Flight& flight) {
   const double from = flight.traceTime();
   for (int notch = 0; notch < 3; ++notch) {
     flight.turnWheel(WHEEL_DELTA);
@@ -317,16 +318,38 @@ TEST(EndToEnd, TheWheelZoomsWhenZoomWithWheelIsOn) {
   }
   flight.waitTraceSeconds(0.5);
   const double end = flight.traceTime();
-
   const testbed::TraceTable trace = flight.trace();
-  const double zoomed = at(trace, "zoom", end) - at(trace, "zoom", from);
-  if (zoomed == 0 && !arrowRecognised) {
+  return {at(trace, "zoom", end) - at(trace, "zoom", from), at(trace, "zoom", end), at(trace, "zoom_used", end)};
+}
+
+FlightSetup wheelZoomOn(const char* cursor) {
+  FlightSetup setup = withModule();
+  setup.settings[Setting::ZoomWithWheel] = true;
+  setup.scenario = std::string("0 cursor ") + cursor + "\n";
+  return setup;
+}
+
+TEST(EndToEnd, TheWheelZoomsWhenZoomWithWheelIsOnAndThePointerIsHidden) {
+  Flight flight(wheelZoomOn("hidden"));
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  const WheelZoom wheel = turnWheelThreeNotches(flight);
+  EXPECT_NEAR(3 * kWheelZoomUnitsPerNotch, wheel.zoomed, 3 * kWheelZoomUnitsPerNotch * kRateTolerance);
+  EXPECT_NEAR(wheel.zoomAtEnd, wheel.zoomUsedAtEnd, 1.5) << "the picture uses that zoom";
+}
+
+TEST(EndToEnd, TheWheelZoomsWhenZoomWithWheelIsOnAndThePointerIsTheArrow) {
+  Flight flight(wheelZoomOn("arrow"));
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  const bool arrowRecognised = pointerShowsArrowAsThisProcessSeesIt();
+  const WheelZoom wheel = turnWheelThreeNotches(flight);
+  if (wheel.zoomed == 0 && !arrowRecognised) {
     GTEST_SKIP() << "the wheel was not taken: Zelto compares the pointer's cursor handle with its own "
                     "handle of the system arrow (input/hooks_win32.cpp, cursorIsArrowOrHidden), and "
                     "under Wine the stand-in's arrow has another handle";
   }
-  EXPECT_NEAR(3 * kWheelZoomUnitsPerNotch, zoomed, 3 * kWheelZoomUnitsPerNotch * kRateTolerance);
-  EXPECT_NEAR(at(trace, "zoom", end), at(trace, "zoom_used", end), 1.5) << "the picture uses that zoom";
+  EXPECT_NEAR(3 * kWheelZoomUnitsPerNotch, wheel.zoomed, 3 * kWheelZoomUnitsPerNotch * kRateTolerance);
 }
 
 // ---- The user's own eye point, set in the simulator while the camera is idle, is kept.

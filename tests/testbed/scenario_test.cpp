@@ -68,6 +68,10 @@ TEST(Scenario, ParsesEachCommandsArguments) {
 
   c = parseOne("5 focus other");
   EXPECT_EQ(FocusTarget::Other, c.focus);
+  c = parseOne("5 cursor hidden");
+  EXPECT_EQ(CommandKind::Cursor, c.kind);
+  EXPECT_FALSE(c.on);
+  EXPECT_TRUE(parseOne("5 cursor arrow").on);
   c = parseOne("5 ground off");
   EXPECT_EQ(CommandKind::Ground, c.kind);
   EXPECT_FALSE(c.on);
@@ -120,6 +124,7 @@ TEST(Scenario, RefusesBadLinesWholeAndNamesTheLine) {
       "1 surface 256",
       "1 ground maybe",
       "1 focus desktop",
+      "1 cursor none",
       "1 aircraft",
       "1 aircraft ..\\..\\Windows",
       "1 aircraft C:\\Aircraft",
