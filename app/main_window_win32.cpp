@@ -127,8 +127,8 @@ void MainWindow::changeSettings(const SettingsFlags& next) {
   settingsFlags_ = next;
   applySettings();
   checkSettingsMenu();
-  // Without a data folder nothing can be kept: the user hears of it as of any other failed save.
-  if (!dataFolder_ || !saveSettings(joinPath(*dataFolder_, L"settings.dat"), settingsFlags_)) {
+  if (!dataFolder_) return;  // without a data folder the settings last for this run only
+  if (!saveSettings(joinPath(*dataFolder_, L"settings.dat"), settingsFlags_)) {
     logf("settings.dat could not be saved");
     showMessage(kSettingsNotSavedText, MB_ICONWARNING);
   }

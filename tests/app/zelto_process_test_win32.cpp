@@ -295,32 +295,69 @@ TEST_F(ZeltoProcess, MissingGdiplusEndsTheProgramWithTheDelayLoadFailure) {
   EXPECT_EQ(kDelayLoadFailure, zelto.exitCode());
 }
 
-TEST_F(ZeltoProcess, UnreadableFilesWarnAndStayUntouched) {
+// settings.dat as written by hand: magic, version, record count, then (index, value) records.
+std::vector<std::uint8_t> craftedSettings(std::uint32_t version, std::initializer_list<std::pair<int, int>> records,
+                                          std::initializer_list<std::uint8_t> tail = {}) {
+  std::vector<std::uint8_t> bytes{'Z', 'E', 'L', 'T', 'O', 'S', 'E', 'T'};
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  u32(version);
+  u32(static_cast<std::uint32_t>(records.size()));
+  for (const auto& [index, value] : records) {
+    bytes.push_back(static_cast<std::uint8_t>(index));
+    bytes.push_back(static_cast<std::uint8_t>(index >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(value));
+  }
+  bytes.insert(bytes.end(), tail);
+  return bytes;
+}
+
+// Crafted files in the data folder: read ones apply (here "write logs" on, so the log shows the
+// start), unreadable ones warn and give the defaults (no log); none of them is rewritten.
+TEST_F(ZeltoProcess, CraftedFilesGiveTheirSettingsOrTheDefaultsWithAWarningAndStayUntouched) {
+  constexpr int kWriteLogs = static_cast<int>(Setting::WriteLogs);
   struct Case {
+    const char* name;
     const char* file;
-    std::vector<std::uint8_t> damaged;
-    unsigned warningId;
+    std::vector<std::uint8_t> bytes;
+    unsigned warningId;  // 0: read without a warning
   } cases[] = {
-      {"settings.dat", {'Z', 'E', 'L', 'T', 'O', 'S', 'E', 'T', 2, 0, 0, 0, 0, 0, 0, 0}, 4223},
-      {"keys.bind", {'Z', 'E', 'L', 'T', 'O', 'K', 'E', 'Y', 9, 0, 0, 0}, 968},
+      {"valid", "settings.dat", craftedSettings(1, {{kWriteLogs, 1}}), 0},
+      {"index 13 skipped", "settings.dat", craftedSettings(1, {{13, 1}, {kWriteLogs, 1}}), 0},
+      {"version 2", "settings.dat", craftedSettings(2, {{kWriteLogs, 1}}), 4223},
+      {"value 2", "settings.dat", craftedSettings(1, {{kWriteLogs, 1}, {0, 2}}), 4223},
+      {"an extra byte", "settings.dat", craftedSettings(1, {{kWriteLogs, 1}}, {0}), 4223},
+      {"keys.bind", "keys.bind", {'Z', 'E', 'L', 'T', 'O', 'K', 'E', 'Y', 9, 0, 0, 0}, 968},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(writeFileAtomically(path(c.file), c.damaged));
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_ / "logs");
+    if (c.file != std::string("settings.dat")) writeSettings(Setting::WriteLogs, true);
+    ASSERT_TRUE(writeFileAtomically(path(c.file), c.bytes));
     ZeltoRun zelto(L"", data());
-    HWND box = zelto.waitForMessageBox();
-    ASSERT_TRUE(box) << c.file;
-    MessageBoxSeen seen = dismiss(box);
-    EXPECT_EQ(std::wstring(stringText(c.warningId)), seen.text) << c.file;
-    EXPECT_NE(nullptr, seen.owner) << c.file;
+    if (c.warningId != 0) {
+      HWND box = zelto.waitForMessageBox();
+      ASSERT_TRUE(box);
+      MessageBoxSeen seen = dismiss(box);
+      EXPECT_EQ(std::wstring(stringText(c.warningId)), seen.text);
+      EXPECT_NE(nullptr, seen.owner);
+    }
     HWND window = zelto.waitForMainWindow();
     ASSERT_TRUE(window);
+    const bool logsOn = c.warningId != 4223;  // the defaults write no log
+    if (logsOn) {
+      EXPECT_NE("", lineLike(waitForLogLine(kStartedLine), kStartedLine)) << "the file's settings apply";
+    }
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0u, zelto.exitCode()) << c.file;
+    EXPECT_EQ(0u, zelto.exitCode());
+    if (!logsOn) {
+      EXPECT_TRUE(logLines().empty()) << "the defaults apply";
+    }
     std::vector<std::uint8_t> after;
     ASSERT_EQ(FileReadStatus::Read, readWholeFile(path(c.file), 1024, after));
-    EXPECT_EQ(c.damaged, after) << c.file;
+    EXPECT_EQ(c.bytes, after);
     fs::remove(folder_ / c.file);
-    writeSettings(Setting::WriteLogs, true);
   }
 }
 
