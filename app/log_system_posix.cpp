@@ -41,10 +41,12 @@ class PosixLogSystem final : public LogSystem {
 
   void deleteFile(const std::wstring& path) override { unlink(toUtf8(path).c_str()); }
 
-  bool createLogFile(const std::wstring& path) override {
-    file_ = ::open(toUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_DSYNC | O_CLOEXEC, 0644);
-    return file_ >= 0;
+  LogFileHandle createLogFile(const std::wstring& path) override {
+    const int file = ::open(toUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_DSYNC | O_CLOEXEC, 0644);
+    return file >= 0 ? file : kNoLogFile;
   }
+
+  void useLogFile(LogFileHandle file) override { file_ = static_cast<int>(file); }
 
   void writeLogFile(const char* bytes, std::size_t count) override {
     while (count > 0) {

@@ -31,11 +31,13 @@ class Win32LogSystem final : public LogSystem {
 
   void deleteFile(const std::wstring& path) override { DeleteFileW(path.c_str()); }
 
-  bool createLogFile(const std::wstring& path) override {
-    file_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-    return file_ != INVALID_HANDLE_VALUE;
+  LogFileHandle createLogFile(const std::wstring& path) override {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoLogFile : reinterpret_cast<LogFileHandle>(file);
   }
+
+  void useLogFile(LogFileHandle file) override { file_ = reinterpret_cast<HANDLE>(file); }
 
   void writeLogFile(const char* bytes, std::size_t count) override {
     DWORD written = 0;

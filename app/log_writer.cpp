@@ -55,12 +55,14 @@ LogLine formatLogLine(char (&buffer)[kLogLineBytes], const LocalTime& t, unsigne
 }
 
 bool LogWriter::open(const std::wstring& folder) {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (open_) system_.closeLogFile();
-  open_ = false;
+  close();
   prune(folder);
-  LocalTime now = system_.localTime();
-  if (!system_.createLogFile(joinPath(folder, logFileName(now)))) return false;
+  const LocalTime now = system_.localTime();
+  const LogFileHandle file = system_.createLogFile(joinPath(folder, logFileName(now)));
+  if (file == kNoLogFile) return false;
+  std::lock_guard<std::mutex> guard(lock_);
+  if (open_) system_.closeLogFile();  // opened meanwhile by another thread: the newer file wins
+  system_.useLogFile(file);
   open_ = true;
   writeLocked("Zelto log, %04u-%02u-%02u", now.year, now.month, now.day);
   return true;

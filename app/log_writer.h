@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,7 +17,11 @@ struct LocalTime {
   unsigned hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
-// What the log needs of the system. Only one log file is open at a time; the adapter keeps it.
+// A file created for the log, as the adapter knows it (a handle or a descriptor).
+using LogFileHandle = std::intptr_t;
+inline constexpr LogFileHandle kNoLogFile = -1;
+
+// What the log needs of the system. Only one log file is in use at a time; the adapter keeps it.
 class LogSystem {
  public:
   virtual ~LogSystem() = default;
@@ -26,7 +31,10 @@ class LogSystem {
   virtual std::vector<std::wstring> listFiles(const std::wstring& folder) = 0;
   virtual void deleteFile(const std::wstring& path) = 0;
   // Creates `path` anew, replacing a file of that name; every write goes straight to disk.
-  virtual bool createLogFile(const std::wstring& path) = 0;
+  // kNoLogFile when it cannot be made. The file is not written to until `useLogFile`.
+  virtual LogFileHandle createLogFile(const std::wstring& path) = 0;
+  // Makes a created file the one that writes and the close go to.
+  virtual void useLogFile(LogFileHandle file) = 0;
   virtual void writeLogFile(const char* bytes, std::size_t count) = 0;
   virtual void closeLogFile() = 0;
 };
@@ -51,7 +59,9 @@ struct LogLine {
 LogLine formatLogLine(char (&buffer)[kLogLineBytes], const LocalTime& time, unsigned long threadId,
                       const char* format, va_list args);
 
-// One log: open, write and close serialised by one lock, callable from any thread.
+// One log: open, write and close serialised by one lock, callable from any thread. The lock is
+// never held over the slow work of an open (listing, deleting and creating files), so a writer
+// such as the camera thread never waits for the disk beyond its own line.
 class LogWriter {
  public:
   explicit LogWriter(LogSystem& system) : system_(system) {}

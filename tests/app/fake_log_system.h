@@ -1,6 +1,7 @@
 // An in-memory file system and a settable clock for the log.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@ class FakeLogSystem final : public LogSystem {
   bool createFails = false;
   std::map<std::wstring, std::string> files;  // full path → content
   std::vector<std::wstring> deleted;
-  std::wstring openPath;  // empty while no file is open
+  std::wstring openPath;  // empty while no file is in use
+  std::vector<std::wstring> created;  // the handle is the index
+  std::function<void()> onCreate;     // runs as a file is created
   std::size_t writeCalls = 0;
 
   LocalTime localTime() override { return now; }
@@ -36,12 +39,15 @@ class FakeLogSystem final : public LogSystem {
     files.erase(path);
   }
 
-  bool createLogFile(const std::wstring& path) override {
-    if (createFails) return false;
+  LogFileHandle createLogFile(const std::wstring& path) override {
+    if (onCreate) onCreate();
+    if (createFails) return kNoLogFile;
     files[path].clear();
-    openPath = path;
-    return true;
+    created.push_back(path);
+    return static_cast<LogFileHandle>(created.size() - 1);
   }
+
+  void useLogFile(LogFileHandle file) override { openPath = created.at(static_cast<std::size_t>(file)); }
 
   void writeLogFile(const char* bytes, std::size_t count) override {
     ++writeCalls;

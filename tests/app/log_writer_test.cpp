@@ -1,5 +1,7 @@
 // The log's lines, files and pruning, against an in-memory system.
+#include <chrono>
 #include <cstdarg>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +117,24 @@ TEST(LogWriter, FileThatCannotBeMadeLeavesLoggingOff) {
   writeLine(log, "lost");
   EXPECT_FALSE(log.isOpen());
   EXPECT_EQ(0u, system.writeCalls);
+}
+
+// A writer on another thread goes on while the file is being made (here: while the fake's create
+// runs), instead of waiting on the log's lock for the disk.
+TEST(LogWriter, WritersAreNotHeldUpWhileANewFileIsMade) {
+  FakeLogSystem system;
+  LogWriter log(system);
+  bool writerFinished = false;
+  std::future<void> writer;  // outlives the open, so a blocked writer fails the test, not hangs it
+  system.onCreate = [&] {
+    writer = std::async(std::launch::async, [&] { writeLine(log, "from the camera thread"); });
+    writerFinished = writer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  };
+  ASSERT_TRUE(log.open(kFolder));
+  writer.get();
+  EXPECT_TRUE(writerFinished);
+  writeLine(log, "after");
+  EXPECT_EQ("09:05:07.042 [  321] Zelto log, 2026-10-25\r\n09:05:07.042 [  321] after\r\n", system.files[kTodaysLog]);
 }
 
 TEST(LogWriter, ReopeningWithinOneSecondReplacesTheFileOfThatName) {
