@@ -2,9 +2,9 @@
 // camera runs about 100 ticks a second; dt comes from the performance counter.
 #include <windows.h>
 
-#include <mmsystem.h>
 #include <process.h>
 
+#include "app/safe_library_win32.h"
 #include "camera/camera_thread.h"
 #include "common/performance_counter_win32.h"
 
@@ -14,6 +14,32 @@ namespace {
 
 constexpr DWORD kTickIntervalMs = 10;
 constexpr UINT kTimerResolutionMs = 1;
+
+// The system timer's resolution, raised for the thread's life. winmm.dll is not one of the
+// system's known DLLs, so it is loaded from the system folder only; without it the waits are
+// merely coarser.
+class TimerResolution {
+ public:
+  TimerResolution() {
+    winmm_ = loadSystemLibrary(L"winmm.dll");
+    if (!winmm_) return;
+    auto begin = reinterpret_cast<PeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm_, "timeBeginPeriod")));
+    end_ = reinterpret_cast<PeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm_, "timeEndPeriod")));
+    set_ = begin && end_ && begin(kTimerResolutionMs) == 0;  // TIMERR_NOERROR
+  }
+  ~TimerResolution() {
+    if (set_) end_(kTimerResolutionMs);
+    if (winmm_) FreeLibrary(winmm_);
+  }
+  TimerResolution(const TimerResolution&) = delete;
+  TimerResolution& operator=(const TimerResolution&) = delete;
+
+ private:
+  using PeriodFunction = UINT(WINAPI*)(UINT);
+  HMODULE winmm_ = nullptr;
+  PeriodFunction end_ = nullptr;
+  bool set_ = false;
+};
 
 }  // namespace
 
@@ -28,7 +54,7 @@ struct CameraThread::Platform {
   }
 
   void run() {
-    const bool periodSet = timeBeginPeriod(kTimerResolutionMs) == TIMERR_NOERROR;
+    const TimerResolution resolution;
     TickClock clock(counterNow(), secondsPerCounterTick());
     while (WaitForSingleObject(stopEvent, kTickIntervalMs) == WAIT_TIMEOUT) {
       const std::int64_t now = counterNow();
@@ -38,7 +64,6 @@ struct CameraThread::Platform {
     const std::int64_t now = counterNow();
     target->tick(now, false, true, clock.finalStep(now));
     target->finish();
-    if (periodSet) timeEndPeriod(kTimerResolutionMs);
   }
 };
 

@@ -22,6 +22,10 @@ if(ZELTO_FUZZ AND NOT ZELTO_WINDOWS)
   target_link_options(zelto_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(ZELTO_WINDOWS)
+  include(ZeltoDelayedImports)
+endif()
+
 if(ZELTO_FAULT_INJECTION)
   target_compile_definitions(zelto_options INTERFACE ZELTO_FAULT_INJECTION=1)
 endif()

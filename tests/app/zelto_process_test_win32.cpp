@@ -2,6 +2,7 @@
 // messages, the start and stop log lines, and the exit codes. Each run gets its own data folder.
 #include <windows.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/fault_injection.h"
+#include "app/main_window_commands.h"
 #include "app/settings.h"
 #include "common/whole_file.h"
 #include "resources/strings.h"
@@ -202,6 +204,12 @@ TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
   wchar_t title[64] = {};
   GetWindowTextW(window, title, 64);
   EXPECT_EQ(L"Zelto", std::wstring(title));
+  EXPECT_FALSE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) << "\"start on top\" is off";
+  HMODULE image = LoadLibraryExW(besideThisProgram(L"Zelto.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_TRUE(image);
+  for (int icon : {107, 108})
+    EXPECT_TRUE(LoadImageW(image, MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, 0)) << "icon " << icon;
+  FreeLibrary(image);
 
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, zelto.exitCode());
@@ -213,6 +221,70 @@ TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
   EXPECT_EQ(0u, countLines(lines, kStartedByFsLine));
   EXPECT_EQ(0u, countLines(lines, kStartUpError));
   EXPECT_EQ("Zelto stopped", lines.back());
+}
+
+// The DLLs Zelto.exe names in its import table, lower case; empty when the image cannot be read.
+std::vector<std::string> importedLibraries(const std::wstring& program) {
+  std::vector<std::string> names;
+  HMODULE image = LoadLibraryExW(program.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  if (!image) return names;
+  const auto* base = reinterpret_cast<const std::uint8_t*>(image);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+       directory.VirtualAddress != 0 && entry->Name != 0; ++entry) {
+    std::string name(reinterpret_cast<const char*>(base + entry->Name));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names.push_back(name);
+  }
+  FreeLibrary(image);
+  return names;
+}
+
+// The loader looks for an imported DLL beside the program before any of Zelto's code runs, unless
+// it is one of the system's known DLLs: everything else must be loaded later, from the system folder.
+TEST(ZeltoImage, ImportsOnlyTheSystemsKnownDlls) {
+  const std::vector<std::string> known{"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
+                                       "ole32.dll",    "oleaut32.dll", "shell32.dll", "user32.dll"};
+  const std::vector<std::string> imported = importedLibraries(besideThisProgram(L"Zelto.exe"));
+  ASSERT_FALSE(imported.empty());
+  for (const std::string& name : imported)
+    EXPECT_NE(known.end(), std::find(known.begin(), known.end(), name)) << name << " is not a known DLL";
+}
+
+TEST_F(ZeltoProcess, StartOnTopPutsTheWindowAboveOthers) {
+  writeSettings(Setting::StartOnTop, true);
+  ZeltoRun zelto(L"", data());
+  HWND window = zelto.waitForMainWindow();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, zelto.exitCode());
+}
+
+// settings.dat stands as a folder: it cannot be read (the defaults and 4223) nor replaced. A
+// setting switched in the menu still applies ("write logs" opens the log), and the failed save is
+// logged and shown with 4224.
+TEST_F(ZeltoProcess, SettingThatCannotBeSavedStillAppliesAndTheUserIsTold) {
+  fs::remove(folder_ / "settings.dat");
+  fs::create_directory(folder_ / "settings.dat");
+  ZeltoRun zelto(L"", data());
+  HWND box = zelto.waitForMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(std::wstring(stringText(4223)), dismiss(box).text);
+  for (int i = 0; i < 500 && IsWindow(box); ++i) std::this_thread::sleep_for(20ms);  // not taken for the next box
+  HWND window = zelto.waitForMainWindow();
+  ASSERT_TRUE(window);
+  PostMessageW(window, WM_COMMAND, kSettingMenuItemFirst + static_cast<unsigned>(Setting::WriteLogs), 0);
+  box = zelto.waitForMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(std::wstring(stringText(4224)), dismiss(box).text);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, zelto.exitCode());
+  const std::vector<std::string> lines = logLines();
+  EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "settings.dat could not be saved"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "settings.dat"));
 }
 
 TEST_F(ZeltoProcess, SecondInstanceExitsWithZeroAndSpeaksOnlyWhenTheUserStartedIt) {
