@@ -15,6 +15,7 @@ build() {  # preset
 }
 build native-asan
 build win32
+build win32-release   # the deliverables as shipped
 fuzz_seconds="${ZELTO_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" != 0 ]; then build fuzz; fi
 
@@ -32,6 +33,7 @@ mkdir -p "$all"
 {
   echo "subdirs(\"$root/build/native-asan\")"
   echo "subdirs(\"$root/build/win32\")"
+  echo "add_test(release.no_test_switches bash \"$root/scripts/check-release.sh\" \"$root/build/win32-release/bin\")"
   if [ "$fuzz_seconds" != 0 ]; then echo "subdirs(\"$root/build/fuzz\")"; fi
 } > "$all/CTestTestfile.cmake"
 export ZELTO_FUZZ_SECONDS="$fuzz_seconds"
