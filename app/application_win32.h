@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <mutex>
 
 #include "app/camera_input_port.h"
 #include "app/main_window_win32.h"
@@ -58,7 +57,6 @@ class Application final : private StartParts, private LinkReportSource {
 
   HINSTANCE instance_;
   GdiplusSession gdiplus_;
-  std::mutex applicationLock_;  // shared by the main window and the camera engine
   input::InputExchange exchange_;
   input::ExchangeControllerHost controllerHost_{exchange_};
   input::ControllerInput controllerInput_;
