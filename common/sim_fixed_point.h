@@ -57,7 +57,8 @@ inline std::int64_t longitudeToSim(double longitudeDeg) {
 // Angle units to a 32-bit simulator angle, wrapped into one revolution. NaN becomes 0.
 inline std::uint32_t angleUnitsToSim(double angleUnits) {
   if (!std::isfinite(angleUnits)) return 0;
-  double a = std::fmod(angleUnits * 65536.0, sim::kTwoPow32);
+  // Reduced before scaling, so that a huge angle cannot overflow to infinity (exact: 65536 = 2^16).
+  double a = std::fmod(angleUnits, 65536.0) * 65536.0;
   if (a < 0) a += sim::kTwoPow32;
   if (a >= sim::kTwoPow32) a = 0;
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(a));

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/sim_layout.h"
 #include "common/view_block_module.h"
@@ -21,6 +23,7 @@ struct MenuHooks {
   ViewNames names;
   HHOOK callReturnHook = nullptr;
   HHOOK messageHook = nullptr;
+  std::vector<HMENU> relabelledMenus;  // given back their own texts when the hooks go
 };
 MenuHooks hooks;
 
@@ -58,8 +61,8 @@ bool buildViewNames(ViewNames& names) {
   return anyRowFound(names);
 }
 
-void relabelMenu(HMENU menu) {
-  const bool fresh = simulatorPoseReader().fresh(*hooks.block, counterNow(), hooks.secondsPerTick);
+// Gives the view entries Zelto's names while the pose is fresh, the simulator's own otherwise.
+void relabelMenu(HMENU menu, bool fresh) {
   const int count = GetMenuItemCount(menu);
   for (int position = 0; position < count; ++position) {
     wchar_t text[129] = {};
@@ -74,6 +77,9 @@ void relabelMenu(HMENU menu) {
       info.fMask = MIIM_STRING;
       info.dwTypeData = wanted.data();
       SetMenuItemInfoW(menu, position, TRUE, &info);
+      if (fresh && std::find(hooks.relabelledMenus.begin(), hooks.relabelledMenus.end(), menu) ==
+                       hooks.relabelledMenus.end())
+        hooks.relabelledMenus.push_back(menu);
     }
     addCommandId(hooks.names.rows[decision->row], GetMenuItemID(menu, position));
   }
@@ -89,7 +95,8 @@ LRESULT CALLBACK callReturnProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && hooks.block != nullptr) {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (call->message == WM_INITMENUPOPUP) {
-      relabelMenu(reinterpret_cast<HMENU>(call->wParam));
+      relabelMenu(reinterpret_cast<HMENU>(call->wParam),
+                  simulatorPoseReader().fresh(*hooks.block, counterNow(), hooks.secondsPerTick));
     } else if (const auto pick = pickFromReturnedCall(call->message, call->wParam, call->lParam)) {
       recordPick(*pick);
     }
@@ -125,6 +132,11 @@ bool installMenuHooks(ViewBlock& block, double secondsPerTick) {
 }
 
 void removeMenuHooks() {
+  // The simulator keeps running without us: its menu shows its own names again.
+  for (HMENU menu : hooks.relabelledMenus) {
+    if (IsMenu(menu)) relabelMenu(menu, false);
+  }
+  hooks.relabelledMenus.clear();
   if (hooks.callReturnHook != nullptr) UnhookWindowsHookEx(hooks.callReturnHook);
   if (hooks.messageHook != nullptr) UnhookWindowsHookEx(hooks.messageHook);
   hooks.callReturnHook = nullptr;

@@ -1,5 +1,6 @@
 #include "module/zoom_rule.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace zelto::module {
@@ -13,7 +14,7 @@ float substitutedZoom(const ZoomInputs& in) {
   if (!(std::fabs(c - in.zoomReference) <= 2.5)) return z;
   const double m = -(double(in.zoomNumerator) / double(in.zoomDenominator) * in.zoomFactor);
   const double zoom = c * m;
-  if (!(zoom > 0) || !(std::fabs(zoom - z) <= 2 * m + 1)) return z;
+  if (!(zoom > 0) || zoom > FLT_MAX || !(std::fabs(zoom - z) <= 2 * m + 1)) return z;
   return float(zoom);
 }
 

@@ -1,5 +1,6 @@
 #include "common/pose_math.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -166,6 +167,8 @@ TEST(SimFixedPoint, AnglesFromTheSimulator) {
   }
   EXPECT_EQ(0u, angleUnitsToSim(kNaN));
   EXPECT_EQ(0x40000000u, angleUnitsToSim(16384 + 65536 * 3));
+  EXPECT_EQ(0u, angleUnitsToSim(1e306)) << "a huge angle neither overflows nor wraps into garbage";
+  EXPECT_EQ(0u, angleUnitsToSim(-DBL_MAX));
 }
 
 TEST(SimFixedPoint, PositionRoundTripsAndTheLongitudeSeam) {

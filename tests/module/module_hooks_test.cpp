@@ -351,6 +351,19 @@ TEST_F(ModuleHooks, ViewMenuIsRelabelledWhileThePoseIsFresh) {
   EXPECT_EQ(L"Tower", MenuFixture::text(views, sim::kMenuItemStatic));
 }
 
+TEST_F(ModuleHooks, StoppingTheModuleGivesTheMenuItsOwnNamesBack) {
+  startModule();
+  MenuFixture menu;
+  HMENU views = GetSubMenu(menu.bar, 0);
+  publishPose(sim.block(), pose(0.0, 3));
+  menu.popUp(views);
+  ASSERT_EQ(L"Interior (Zelto)", MenuFixture::text(views, sim::kMenuItemInterior));
+  sim.stopModule();
+  EXPECT_EQ(L"Virtual Cockpit", MenuFixture::text(views, sim::kMenuItemInterior));
+  EXPECT_EQ(L"Spot Plane", MenuFixture::text(views, sim::kMenuItemExterior));
+  EXPECT_EQ(L"Tower", MenuFixture::text(views, sim::kMenuItemStatic));
+}
+
 TEST_F(ModuleHooks, PicksOfTheRelabelledEntriesAreRecorded) {
   startModule();
   MenuFixture menu;
