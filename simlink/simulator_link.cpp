@@ -334,7 +334,8 @@ bool SimulatorLink::writeZoom(const SimulatorViewState& view, std::uint16_t zoom
 std::uint32_t SimulatorLink::simulatorLostFocus() {
   if (!mainWindow_ || !system_.isWindow(mainWindow_)) return 0;
   std::uint32_t owner = 0;
-  system_.foregroundWindow(owner);
+  // With no window in front no other program has the focus either.
+  if (system_.foregroundWindow(owner) == 0) return 0;
   if (owner == processId_ || owner == system_.currentProcessId()) return 0;
   return mainWindow_;
 }

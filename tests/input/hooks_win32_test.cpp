@@ -11,7 +11,6 @@
 
 #include "input/cursor_hider_win32.h"
 #include "input/hooks_win32.h"
-#include "input/input_focus_win32.h"
 
 namespace zelto::input {
 namespace {
@@ -143,9 +142,11 @@ class HooksTest : public ::testing::Test {
     return pumpUntil([window] { return GetForegroundWindow() == window; });
   }
 
-  // What the camera thread does each tick.
-  void publishFocus(bool needFsFocus, bool cameraCommands = true) {
-    const FocusDecision decision = decideInputFocus(readFocusFacts(sim_), needFsFocus);
+  // What the camera thread does each tick, for the window the test has put in front.
+  enum class InFront { Simulator, AnotherProgram };
+  void publishFocus(bool needFsFocus, InFront front = InFront::Simulator, bool cameraCommands = true) {
+    const FocusFacts facts{wordOfWindow(sim_), front == InFront::Simulator, front == InFront::AnotherProgram};
+    const FocusDecision decision = decideInputFocus(facts, needFsFocus);
     exchange_.publish(decision.window, cameraCommands, decision.swallowKeys);
   }
 
@@ -194,9 +195,9 @@ TEST_F(HooksTest, WithoutNeedingFocusKeysMoveTheCameraAndReachTheApplicationInFr
     return witnessWindow != nullptr;
   });
   if (ready && bringToFront(witnessWindow)) {
-    publishFocus(true);
+    publishFocus(true, InFront::AnotherProgram);
     EXPECT_EQ(exchange_.simWindow.load(), 0u);  // needing focus: nobody drives the camera
-    publishFocus(false);
+    publishFocus(false, InFront::AnotherProgram);
     EXPECT_EQ(exchange_.simWindow.load(), wordOfWindow(sim_));
     EXPECT_EQ(exchange_.swallowKeys.load(), 0u);
 
@@ -299,7 +300,7 @@ TEST_F(HooksTest, TheHiddenPointerComesBackWhenTheCameraCommandsGoOff) {
   sendMouse(MOUSEEVENTF_MIDDLEDOWN);
   ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(hider_.window()) != FALSE; }));
   EXPECT_EQ(GetForegroundWindow(), sim_);  // the hider never takes the focus
-  publishFocus(true, false);  // no further input: the hider's own check hides it
+  publishFocus(true, InFront::Simulator, false);  // no further input: the hider's own check hides it
   EXPECT_TRUE(pumpUntil([&] { return !IsWindowVisible(hider_.window()); }));
   sendMouse(MOUSEEVENTF_MIDDLEUP);
   pumpFor(50);

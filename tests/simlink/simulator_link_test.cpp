@@ -460,7 +460,7 @@ TEST_F(SimulatorLinkTest, Focus) {
       {0x300, kFsPid, 0, false, 0, 0},        // no thread information
       {0x999, 777, 0, true, 0, 0},            // this program in front
       {0x100, 900, 0, true, 0x300, 0},        // another program in front
-      {0, 0, 0, true, 0x300, 0},              // nothing in front
+      {0, 0, 0, true, 0, 0},                  // nothing in front: no other program has the focus
   };
   for (const Case& c : cases) {
     sys.foreground = c.foreground;
