@@ -105,7 +105,6 @@ class CameraEngine final : public TickTarget {
 
   SimulatorPort& simulator_;
   InputPort& input_;
-  CameraThread thread_;
 
   Guarded<ViewRequest> request_;
   Guarded<CameraStatus> status_;
@@ -131,6 +130,10 @@ class CameraEngine final : public TickTarget {
   StaticEye staticEye_;
   std::wstring publishedFolder_;  // camera thread's copy of simulatorFolder_
   bool poseOn_ = false;  // the last pose written successfully had the active flag
+
+  // Last, so that it is destroyed first: a running thread stops (with its final tick) while
+  // everything the tick uses still exists.
+  CameraThread thread_;
 };
 
 }  // namespace zelto::camera

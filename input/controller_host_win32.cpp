@@ -23,6 +23,7 @@ void ExchangeControllerHost::setLookFromController(bool held) {
 
 void ExchangeControllerHost::post(const ControllerMessage& message) {
   const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(exchange_.mainWindow.load()));
+  if (!window) return;  // before the main window exists and after it is gone (0 would be this thread's queue)
   const UINT id = message.kind == ControllerMessage::kCommand ? exchange_.commandMessage.load()
                                                               : exchange_.viewpointMessage.load();
   PostMessageW(window, id, message.value, 0);
