@@ -38,7 +38,7 @@ class QuietSystem : public HookSystem {
   std::uint16_t asyncModifiers() override { return 0; }
   bool asyncKeyDown(std::uint16_t) override { return false; }
   bool isForeground(std::uint32_t) override { return false; }
-  bool pointerOver(ScreenPoint, std::uint32_t) override { return true; }
+  bool pointerOver(ScreenPoint, std::uint32_t, std::uint32_t) override { return true; }
   bool cursorIsArrowOrHidden() override { return true; }
   ScreenPoint cursorPosition() override { return {}; }
   void post(std::uint32_t, std::uint32_t, std::uintptr_t, std::intptr_t) override {}

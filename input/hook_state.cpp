@@ -167,7 +167,7 @@ bool HookState::mouseButton(std::uint16_t key, bool up, ScreenPoint point) {
 
 bool HookState::pointerOverSim(ScreenPoint point) {
   const std::uint32_t window = exchange_.simWindow.load();
-  return window != 0 && system_.pointerOver(point, window);
+  return window != 0 && system_.pointerOver(point, window, cursorHider_);
 }
 
 // A bound wheel fires its one-shot commands once per full notch turned in one direction.

@@ -29,8 +29,9 @@ class HookSystem {
   // The system's asynchronous state of the key (or mouse button) behind a key code.
   virtual bool asyncKeyDown(std::uint16_t key) = 0;
   virtual bool isForeground(std::uint32_t window) = 0;
-  // The top-level window under `point` is `window`.
-  virtual bool pointerOver(ScreenPoint point, std::uint32_t window) = 0;
+  // The top-level window under `point` is `window`, looking through `seeThrough` (the cursor
+  // hider, which sits under the frozen pointer during mouse look).
+  virtual bool pointerOver(ScreenPoint point, std::uint32_t window, std::uint32_t seeThrough) = 0;
   // The pointer shows the standard arrow or nothing (the wheel then belongs to the camera).
   virtual bool cursorIsArrowOrHidden() = 0;
   virtual ScreenPoint cursorPosition() = 0;

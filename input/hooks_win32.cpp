@@ -131,14 +131,20 @@ bool Win32HookSystem::isForeground(std::uint32_t window) {
   return window != 0 && GetForegroundWindow() == windowOfWord(window);
 }
 
-bool Win32HookSystem::pointerOver(ScreenPoint point, std::uint32_t window) {
-  const HWND under = WindowFromPoint(POINT{point.x, point.y});
+bool Win32HookSystem::pointerOver(ScreenPoint point, std::uint32_t window, std::uint32_t seeThrough) {
+  HWND under = WindowFromPoint(POINT{point.x, point.y});
+  RECT covering{};
+  if (under && seeThrough != 0 && GetAncestor(under, GA_ROOT) == windowOfWord(seeThrough) &&
+      GetWindowRect(windowOfWord(seeThrough), &covering)) {
+    under = WindowFromPoint(POINT{covering.right, point.y});  // the first point beside it
+  }
   return under && GetAncestor(under, GA_ROOT) == windowOfWord(window);
 }
 
 bool Win32HookSystem::cursorIsArrowOrHidden() {
   CURSORINFO info{sizeof info};
-  if (!GetCursorInfo(&info) || !(info.flags & CURSOR_SHOWING)) return true;
+  // A null cursor (as the cursor hider sets) is not drawn: hidden as well.
+  if (!GetCursorInfo(&info) || !(info.flags & CURSOR_SHOWING) || !info.hCursor) return true;
   return info.hCursor == LoadCursorW(nullptr, IDC_ARROW);
 }
 

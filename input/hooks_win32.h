@@ -24,7 +24,7 @@ class Win32HookSystem : public HookSystem {
   std::uint16_t asyncModifiers() override;
   bool asyncKeyDown(std::uint16_t key) override;
   bool isForeground(std::uint32_t window) override;
-  bool pointerOver(ScreenPoint point, std::uint32_t window) override;
+  bool pointerOver(ScreenPoint point, std::uint32_t window, std::uint32_t seeThrough) override;
   bool cursorIsArrowOrHidden() override;
   ScreenPoint cursorPosition() override;
   void post(std::uint32_t window, std::uint32_t message, std::uintptr_t wParam,

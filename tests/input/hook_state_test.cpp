@@ -28,7 +28,7 @@ class FakeSystem : public HookSystem {
   std::uint16_t asyncModifiers() override { return modifiers; }
   bool asyncKeyDown(std::uint16_t key) override { return keysDown.count(key) != 0; }
   bool isForeground(std::uint32_t window) override { return window == foreground; }
-  bool pointerOver(ScreenPoint, std::uint32_t window) override { return window == windowUnderPointer; }
+  bool pointerOver(ScreenPoint, std::uint32_t window, std::uint32_t) override { return window == windowUnderPointer; }
   bool cursorIsArrowOrHidden() override { return arrow; }
   ScreenPoint cursorPosition() override { return cursor; }
   void post(std::uint32_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {

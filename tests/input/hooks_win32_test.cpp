@@ -306,6 +306,22 @@ TEST_F(HooksTest, TheHiddenPointerComesBackWhenTheCameraCommandsGoOff) {
   pumpFor(50);
 }
 
+// The cursor hider sits under the pointer while a mouse look runs; the wheel still counts as turned
+// over the simulator.
+TEST_F(HooksTest, TheWheelZoomsDuringAMouseLook) {
+  state_.setInputSettings({true, false, false, true});
+  publishFocus(true);
+  SetCursorPos(300, 250);
+  pumpFor(100);
+  sendMouse(MOUSEEVENTF_MIDDLEDOWN);
+  ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(hider_.window()) != FALSE; }));
+  const std::int32_t before = exchange_.zoom.load();
+  sendMouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+  EXPECT_TRUE(pumpUntil([&] { return exchange_.zoom.load() == before + WHEEL_DELTA; })) << exchange_.zoom.load();
+  sendMouse(MOUSEEVENTF_MIDDLEUP);
+  pumpFor(50);
+}
+
 // Wine reports injected absolute moves to raw input as relative motion, so only the window's
 // life is checked here; the absolute-pointer rule is covered by the portable tests.
 TEST_F(HooksTest, TheRawInputWindowLivesWhileTheHooksAreInstalled) {
