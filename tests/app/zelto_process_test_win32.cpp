@@ -209,6 +209,14 @@ TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
   ASSERT_TRUE(image);
   for (int icon : {107, 108})
     EXPECT_TRUE(LoadImageW(image, MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, 0)) << "icon " << icon;
+  // DPI-aware, so that the hooks' physical pixels and the window calls agree on scaled displays.
+  HRSRC manifest = FindResourceW(image, MAKEINTRESOURCEW(1), RT_MANIFEST);
+  ASSERT_TRUE(manifest);
+  const char* text = static_cast<const char*>(LockResource(LoadResource(image, manifest)));
+  ASSERT_TRUE(text);
+  const std::string content(text, SizeofResource(image, manifest));
+  EXPECT_NE(std::string::npos, content.find(">true</dpiAware>")) << content;
+  EXPECT_NE(std::string::npos, content.find("level=\"asInvoker\"")) << content;
   FreeLibrary(image);
 
   PostMessageW(window, WM_CLOSE, 0, 0);
