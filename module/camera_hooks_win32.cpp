@@ -20,6 +20,7 @@
 #include "module/camera_patches_win32.h"
 #include "common/performance_counter_win32.h"
 #include "module/eye_rules.h"
+#include "module/full_precision_win32.h"
 #include "module/pose_reader_win32.h"
 #include "module/variable_sampler_win32.h"
 #include "module/zoom_rule.h"
@@ -150,6 +151,7 @@ double programOrRawZoom(const std::uint8_t* viewObject) {
 extern "C" {
 
 void zeltoPositionHook(std::uint8_t* viewObject, const std::uint8_t* positionRecord) {
+  const FullPrecision precision;
   const CameraContext& ctx = cameraContext();
   ctx.positionRoutine(viewObject, positionRecord);
   const std::int64_t now = counterNow();
@@ -162,6 +164,7 @@ void zeltoPositionHook(std::uint8_t* viewObject, const std::uint8_t* positionRec
 }
 
 void zeltoEyeHook(std::uint8_t* eyeRecord) {
+  const FullPrecision precision;
   const CameraContext& ctx = cameraContext();
   std::uint8_t* viewObject = currentViewObject(ctx);
   if (viewObject == nullptr ||
@@ -209,9 +212,13 @@ __attribute__((naked)) void zeltoExteriorThunk() {
       "jmp *%eax\n\t");
 }
 
-double zeltoZoomHookA(const std::uint8_t* viewObject) { return programOrRawZoom(viewObject); }
+double zeltoZoomHookA(const std::uint8_t* viewObject) {
+  const FullPrecision precision;
+  return programOrRawZoom(viewObject);
+}
 
 double zeltoZoomHookB(const std::uint8_t* viewObject) {
+  const FullPrecision precision;
   return programOrRawZoom(viewObject) * cameraContext().zoomScale;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <float.h>
+
 #include <gtest/gtest.h>
 
 #include "common/pose_math.h"
@@ -252,6 +254,29 @@ TEST_F(ModuleHooks, TowerStandsWhereAnActivePoseSays) {
   EXPECT_NEAR(25.0, altitudeMetresFromSim(field<std::int64_t>(sim.view(), view::kPosition + 16)), 1e-6);
   EXPECT_EQ(angleUnitsToSim(-300), field<std::uint32_t>(sim.view(), view::kPitchAngle));
   EXPECT_EQ(angleUnitsToSim(1000), field<std::uint32_t>(sim.view(), view::kHeadingAngle));
+}
+
+// As under a renderer that set the FPU to 24-bit precision: the tower still stands to the
+// millimetre, and the thread's precision is as it was after the hook.
+TEST_F(ModuleHooks, TowerPositionKeepsFullPrecisionUnderA24BitFpu) {
+  startModule();
+  setMode(sim::kModeTower);
+  PoseRecord p = pose(0.0, 3);
+  p.origin[0] = 45.4712345;
+  p.origin[1] = 13.6187654;
+  p.position[0] = 256 * 10.3;
+  p.position[1] = 256 * 5.7;
+  publishPose(sim.block(), p);
+  const GeoPosition world = towerWorldPosition(p, extrapolatePose(p, 0));
+  const unsigned saved = _controlfp(0, 0);
+  _controlfp(_PC_24, _MCW_PC);
+  frameUpdatePosition();
+  const unsigned after = _controlfp(0, 0);
+  _controlfp(saved, _MCW_PC);
+  EXPECT_EQ(static_cast<unsigned>(_PC_24), after & _MCW_PC) << "the simulator's setting is put back";
+  EXPECT_NEAR(world.latitudeDeg, latitudeDegFromSim(field<std::int64_t>(sim.view(), view::kPosition)), 1e-8);
+  EXPECT_NEAR(world.longitudeDeg, longitudeDegFromSim(field<std::int64_t>(sim.view(), view::kPosition + 8)),
+              1e-8);
 }
 
 TEST_F(ModuleHooks, ZoomIsSubstitutedWithinItsRules) {
