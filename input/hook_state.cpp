@@ -67,7 +67,7 @@ bool HookState::onKeyboard(const KeyboardEvent& event) {
   const std::uint16_t key = canonicalKeyCode(event.virtualKey, event.flags & kFlagExtended);
   if (key == 0) return false;
   const bool up = (event.flags & kFlagUp) != 0;
-  if (inCapture(key)) return capturePath(key, up);
+  if (inCapture(key)) return capturePath(key, up, static_cast<std::uint16_t>(event.virtualKey & 0xFF));
   const bool matched = keyEvent(key, up, true, nullptr);
   return matched && exchange_.swallowKeys.load() != 0;
 }
@@ -108,11 +108,11 @@ void HookState::postFired(const TriggerResult& result) {
 
 // A key held since before the capture (or its auto-repeat) is passed on until it is released;
 // every key that went down during the capture is swallowed, its release included.
-bool HookState::capturePath(std::uint16_t key, bool up) {
+bool HookState::capturePath(std::uint16_t key, bool up, std::uint16_t systemKey) {
   bool& down = captureDown_[key];
   const bool wasDown = down;
   if (!up) {
-    if (!wasDown && system_.asyncKeyDown(key)) return false;
+    if (!wasDown && system_.asyncKeyDown(systemKey)) return false;
     down = true;
     if (!wasDown && captureWindow_ != 0 && system_.isForeground(captureWindow_))
       postCaptured(tracker_.press(key, system_.asyncModifiers()));
@@ -161,7 +161,7 @@ bool HookState::onMouse(const MouseEvent& event) {
 
 // Mouse buttons are swallowed whenever they match, whoever has the focus.
 bool HookState::mouseButton(std::uint16_t key, bool up, ScreenPoint point) {
-  if (inCapture(key)) return capturePath(key, up);
+  if (inCapture(key)) return capturePath(key, up, key);
   return keyEvent(key, up, !up && pointerOverSim(point), &point);
 }
 

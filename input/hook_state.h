@@ -104,7 +104,9 @@ class HookState {
   bool keyEvent(std::uint16_t key, bool up, bool allowed, const ScreenPoint* point);
   void publish(const ScreenPoint* point);
   void postFired(const TriggerResult& result);
-  bool capturePath(std::uint16_t key, bool up);
+  // `systemKey`: the key as the system tracks its state (a keypad key with NumLock off is held
+  // as VK_UP and the like, though it counts as VK_NUMPAD8 here).
+  bool capturePath(std::uint16_t key, bool up, std::uint16_t systemKey);
   void postCaptured(const std::optional<KeyBinding>& trigger);
   bool mouseButton(std::uint16_t key, bool up, ScreenPoint point);
   bool wheel(std::uint16_t key, std::uint32_t amount, ScreenPoint point);

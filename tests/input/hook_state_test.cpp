@@ -280,6 +280,13 @@ TEST_F(CaptureTest, AKeyHeldBeforeTheCaptureCountsOnlyWhenPressedAgain) {
   EXPECT_EQ(takePosts(), (std::vector<Post>{captured(0x41, 0)}));
 }
 
+TEST_F(CaptureTest, AKeypadKeyHeldWithNumLockOffIsKnownByTheKeyTheSystemHolds) {
+  system.keysDown = {kVkUp};                // keypad 8 with NumLock off: held as Up
+  EXPECT_FALSE(key(kVkUp, false));          // not extended: keypad 8, an auto-repeat
+  EXPECT_FALSE(key(kVkUp, true));
+  EXPECT_TRUE(takePosts().empty());
+}
+
 TEST_F(CaptureTest, ReleaseOfAKeyCapturedIsSwallowedAfterTheDialogLeaves) {
   EXPECT_TRUE(key(0x1B, false));  // Esc counts too
   hooks.endCapture();
