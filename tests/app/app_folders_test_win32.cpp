@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_folders.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelto {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/launch_marker.h"
 #include "app/log.h"
 #include "common/whole_file.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelto {
 namespace {

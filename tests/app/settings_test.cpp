@@ -9,7 +9,7 @@
 #include "common/byte_reader.h"
 #include "common/whole_file.h"
 #include "resources/strings.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelto {
 namespace {

@@ -19,7 +19,7 @@
 #include "app/settings.h"
 #include "common/whole_file.h"
 #include "resources/strings.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelto {
 namespace {

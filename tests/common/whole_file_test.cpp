@@ -5,23 +5,12 @@
 #include <filesystem>
 
 #include "common/whole_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelto {
 namespace {
 
-class WholeFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zelto_whole_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::wstring path(const char* name) const { return (dir_ / name).wstring(); }
-
-  std::filesystem::path dir_;
-};
+using WholeFileTest = TempFolderTest;
 
 TEST_F(WholeFileTest, MissingFileAndMissingFolderAreMissing) {
   std::vector<std::uint8_t> bytes{1};
@@ -37,7 +26,7 @@ TEST_F(WholeFileTest, WriteReplacesAndLeavesNoTemporary) {
   std::vector<std::uint8_t> bytes;
   ASSERT_EQ(readWholeFile(target, 2, bytes), FileReadStatus::Read);
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{4, 5}));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "data.bin.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "data.bin.tmp"));
   ASSERT_TRUE(writeFileAtomically(target, {}));
   EXPECT_EQ(readWholeFile(target, 0, bytes), FileReadStatus::Read);
   EXPECT_TRUE(bytes.empty());
@@ -57,7 +46,7 @@ TEST_F(WholeFileTest, FailedWriteKeepsTheOldFile) {
   const std::wstring target = path("keep.bin");
   ASSERT_TRUE(writeFileAtomically(target, {9}));
   // A folder standing where the temporary file goes makes the write fail.
-  std::filesystem::create_directory(dir_ / "keep.bin.tmp");
+  std::filesystem::create_directory(folder_ / "keep.bin.tmp");
   EXPECT_FALSE(writeFileAtomically(target, {1, 2}));
   std::vector<std::uint8_t> bytes;
   ASSERT_EQ(readWholeFile(target, 10, bytes), FileReadStatus::Read);
@@ -65,7 +54,7 @@ TEST_F(WholeFileTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(WholeFileTest, AFolderIsUnreadableNotMissing) {
-  std::filesystem::create_directory(dir_ / "folder");
+  std::filesystem::create_directory(folder_ / "folder");
   std::vector<std::uint8_t> bytes;
   EXPECT_EQ(readWholeFile(path("folder"), 100, bytes), FileReadStatus::Unreadable);
 }

@@ -6,6 +6,7 @@
 #include "common/byte_reader.h"
 #include "common/whole_file.h"
 #include "input/keys_bind.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelto::input {
 namespace {
@@ -174,16 +175,12 @@ TEST(KeysBind, RoundTripOfAFullTable) {
   EXPECT_EQ(read, empty);
 }
 
-class KeysBindFileTest : public ::testing::Test {
+class KeysBindFileTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "zelto_keys_bind_test";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "keys.bind").wstring();
+    TempFolderTest::SetUp();
+    path_ = path("keys.bind");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
   std::wstring path_;
 };
 

@@ -1,7 +1,10 @@
-// A fresh folder under the system's temporary folder, removed again at the end of the test.
+// A fresh folder under the system's temporary folder, removed again at the end of the test. Its
+// name carries the test's name and a random part, so that tests running side by side (ctest -j,
+// or two build trees at once) never share one.
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,7 +16,8 @@ class TempFolderTest : public testing::Test {
   void SetUp() override {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
-              (std::string("zelto-") + test->test_suite_name() + "-" + test->name());
+              (std::string("zelto-") + test->test_suite_name() + "-" + test->name() + "-" +
+               std::to_string(std::random_device{}()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
