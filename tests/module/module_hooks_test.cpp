@@ -18,6 +18,7 @@
 #include "common/view_matrix.h"
 #include "tests/module/in_process_simulator_win32.h"
 #include "tests/module/module_test_support_win32.h"
+#include "testbed/core/byte_fields.h"
 #include "testbed/core/camera_math.h"
 #include "testbed/libs/window/window_library.h"
 
@@ -26,16 +27,8 @@ namespace {
 
 namespace view = sim::view;
 
-template <typename T>
-T field(const std::uint8_t* base, std::uint32_t offset) {
-  T value;
-  std::memcpy(&value, base + offset, sizeof(T));
-  return value;
-}
-template <typename T>
-void setField(std::uint8_t* base, std::uint32_t offset, T value) {
-  std::memcpy(base + offset, &value, sizeof(T));
-}
+using testbed::loadField;
+using testbed::storeField;
 
 // Every site the module patches: library, offset.
 struct Site {
@@ -87,14 +80,14 @@ class ModuleHooks : public testing::Test {
   void frameUpdatePosition() {
     alignas(8) std::uint8_t record[testbed::kPositionRecordSize] = {};
     static std::uint32_t angles[3] = {0x01000000, 0x02000000, 0x30000000};  // pitch, bank, heading
-    setField<std::int64_t>(record, 0, latitudeToSim(45.475));
-    setField<std::int64_t>(record, 8, longitudeToSim(13.613));
-    setField<std::int64_t>(record, 16, altitudeToSim(300.0));
-    setField<std::uint32_t>(record, 24, std::uint32_t(reinterpret_cast<std::uintptr_t>(angles)));
+    storeField<std::int64_t>(record, 0, latitudeToSim(45.475));
+    storeField<std::int64_t>(record, 8, longitudeToSim(13.613));
+    storeField<std::int64_t>(record, 16, altitudeToSim(300.0));
+    storeField<std::uint32_t>(record, 24, std::uint32_t(reinterpret_cast<std::uintptr_t>(angles)));
     updatePosition(sim.view(), record);
   }
 
-  void setMode(std::uint32_t mode) { setField<std::uint32_t>(sim.view(), view::kMode, mode); }
+  void setMode(std::uint32_t mode) { storeField<std::uint32_t>(sim.view(), view::kMode, mode); }
 
   // A pose at `ageSeconds`, no motion, no shake.
   PoseRecord pose(double ageSeconds, std::uint16_t flags) {
@@ -158,10 +151,10 @@ TEST_F(ModuleHooks, CockpitEyeAndOrientationFollowAFreshPoseOnly) {
   setMode(sim::kModeCockpit);
   frameUpdatePosition();
   const std::int16_t offset[3] = {10, 20, 30};
-  for (int i = 0; i < 3; ++i) setField<std::int16_t>(sim.view(), view::kEyeOffset + 2 * i, offset[i]);
-  const std::int16_t base[3] = {field<std::int16_t>(sim.view(), view::kBaseEyeOffsets + 12),
-                                field<std::int16_t>(sim.view(), view::kBaseEyeOffsets + 14),
-                                field<std::int16_t>(sim.view(), view::kBaseEyeOffsets + 16)};
+  for (int i = 0; i < 3; ++i) storeField<std::int16_t>(sim.view(), view::kEyeOffset + 2 * i, offset[i]);
+  const std::int16_t base[3] = {loadField<std::int16_t>(sim.view(), view::kBaseEyeOffsets + 12),
+                                loadField<std::int16_t>(sim.view(), view::kBaseEyeOffsets + 14),
+                                loadField<std::int16_t>(sim.view(), view::kBaseEyeOffsets + 16)};
   alignas(8) std::uint8_t eye[testbed::kEyeRecordSize] = {};
 
   // A stale pose: the simulator's own eye point and matrix.
@@ -172,9 +165,9 @@ TEST_F(ModuleHooks, CockpitEyeAndOrientationFollowAFreshPoseOnly) {
   p.angles[0] = 40;  // the stored angles are 0: within 1 + 0 would fail, so stay stale
   publishPose(sim.block(), p);
   computeEye(sim.view(), eye);
-  const ViewMatrix ownMatrix = field<ViewMatrix>(sim.view(), view::kMatrix);
+  const ViewMatrix ownMatrix = loadField<ViewMatrix>(sim.view(), view::kMatrix);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_DOUBLE_EQ((offset[i] + base[i]) / 256.0, field<double>(eye, 8 + 8 * i));
+    EXPECT_DOUBLE_EQ((offset[i] + base[i]) / 256.0, loadField<double>(eye, 8 + 8 * i));
   }
 
   // Fresh: the pose's eye point, and its angles on the view record.
@@ -187,22 +180,22 @@ TEST_F(ModuleHooks, CockpitEyeAndOrientationFollowAFreshPoseOnly) {
   p.angles[2] = 0.25;
   publishPose(sim.block(), p);
   computeEye(sim.view(), eye);
-  EXPECT_NEAR((10.5 + base[0]) / 256.0, field<double>(eye, 8), 1e-9);
-  EXPECT_NEAR((20.0 + base[1]) / 256.0, field<double>(eye, 16), 1e-9);
-  EXPECT_NEAR((30.75 + base[2]) / 256.0, field<double>(eye, 24), 1e-9);
+  EXPECT_NEAR((10.5 + base[0]) / 256.0, loadField<double>(eye, 8), 1e-9);
+  EXPECT_NEAR((20.0 + base[1]) / 256.0, loadField<double>(eye, 16), 1e-9);
+  EXPECT_NEAR((30.75 + base[2]) / 256.0, loadField<double>(eye, 24), 1e-9);
   const ViewMatrix expected = viewMatrixFromRecord(0, 0, 0, -0.5, 0.25, 0.5, true);
-  const ViewMatrix written = field<ViewMatrix>(sim.view(), view::kMatrix);
+  const ViewMatrix written = loadField<ViewMatrix>(sim.view(), view::kMatrix);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(expected.m[r][c], written.m[r][c], 1e-5);
   }
   EXPECT_NE(0, std::memcmp(&ownMatrix, &written, sizeof(written)));
 
   // The user moved the eye by 3 units: the pose no longer applies to the eye point.
-  setField<std::int16_t>(sim.view(), view::kEyeOffset, std::int16_t(13));
+  storeField<std::int16_t>(sim.view(), view::kEyeOffset, std::int16_t(13));
   p.position[2] = 30;
   publishPose(sim.block(), p);
   computeEye(sim.view(), eye);
-  EXPECT_DOUBLE_EQ((13 + base[0]) / 256.0, field<double>(eye, 8));
+  EXPECT_DOUBLE_EQ((13 + base[0]) / 256.0, loadField<double>(eye, 8));
 }
 
 TEST_F(ModuleHooks, SpotCameraIsPlacedFromOutsideOnlyWithAFreshPose) {
@@ -229,7 +222,7 @@ TEST_F(ModuleHooks, TowerStandsWhereAnActivePoseSays) {
   startModule();
   setMode(sim::kModeTower);
   frameUpdatePosition();
-  const std::int64_t towerLatitude = field<std::int64_t>(sim.view(), view::kPosition);
+  const std::int64_t towerLatitude = loadField<std::int64_t>(sim.view(), view::kPosition);
   PoseRecord p = pose(0.0, 1);  // bit 1 clear: the simulator's tower stays
   p.origin[0] = 45.47;
   p.origin[1] = 13.62;
@@ -241,19 +234,19 @@ TEST_F(ModuleHooks, TowerStandsWhereAnActivePoseSays) {
   p.angles[1] = -300;
   publishPose(sim.block(), p);
   frameUpdatePosition();
-  EXPECT_EQ(towerLatitude, field<std::int64_t>(sim.view(), view::kPosition));
+  EXPECT_EQ(towerLatitude, loadField<std::int64_t>(sim.view(), view::kPosition));
 
   p.flags = 3;
   publishPose(sim.block(), p);
   frameUpdatePosition();
   const GeoPosition world = towerWorldPosition(p, extrapolatePose(p, 0));
-  EXPECT_NEAR(world.latitudeDeg, latitudeDegFromSim(field<std::int64_t>(sim.view(), view::kPosition)),
+  EXPECT_NEAR(world.latitudeDeg, latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)),
               1e-8);
   EXPECT_NEAR(world.longitudeDeg,
-              longitudeDegFromSim(field<std::int64_t>(sim.view(), view::kPosition + 8)), 1e-8);
-  EXPECT_NEAR(25.0, altitudeMetresFromSim(field<std::int64_t>(sim.view(), view::kPosition + 16)), 1e-6);
-  EXPECT_EQ(angleUnitsToSim(-300), field<std::uint32_t>(sim.view(), view::kPitchAngle));
-  EXPECT_EQ(angleUnitsToSim(1000), field<std::uint32_t>(sim.view(), view::kHeadingAngle));
+              longitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition + 8)), 1e-8);
+  EXPECT_NEAR(25.0, altitudeMetresFromSim(loadField<std::int64_t>(sim.view(), view::kPosition + 16)), 1e-6);
+  EXPECT_EQ(angleUnitsToSim(-300), loadField<std::uint32_t>(sim.view(), view::kPitchAngle));
+  EXPECT_EQ(angleUnitsToSim(1000), loadField<std::uint32_t>(sim.view(), view::kHeadingAngle));
 }
 
 // As under a renderer that set the FPU to 24-bit precision: the tower still stands to the
@@ -274,8 +267,8 @@ TEST_F(ModuleHooks, TowerPositionKeepsFullPrecisionUnderA24BitFpu) {
   const unsigned after = _controlfp(0, 0);
   _controlfp(saved, _MCW_PC);
   EXPECT_EQ(static_cast<unsigned>(_PC_24), after & _MCW_PC) << "the simulator's setting is put back";
-  EXPECT_NEAR(world.latitudeDeg, latitudeDegFromSim(field<std::int64_t>(sim.view(), view::kPosition)), 1e-8);
-  EXPECT_NEAR(world.longitudeDeg, longitudeDegFromSim(field<std::int64_t>(sim.view(), view::kPosition + 8)),
+  EXPECT_NEAR(world.latitudeDeg, latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)), 1e-8);
+  EXPECT_NEAR(world.longitudeDeg, longitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition + 8)),
               1e-8);
 }
 
@@ -283,7 +276,7 @@ TEST_F(ModuleHooks, ZoomIsSubstitutedWithinItsRules) {
   startModule();
   setMode(sim::kModeCockpit);
   refreshZoom(sim.view());
-  ASSERT_EQ(64, field<std::uint16_t>(sim.view(), view::kRawZoom));
+  ASSERT_EQ(64, loadField<std::uint16_t>(sim.view(), view::kRawZoom));
   EXPECT_DOUBLE_EQ(64.0, rendererZoom(sim.view()));  // no pose yet
   PoseRecord p = pose(0.0, 3);
   p.zoom = 65;
@@ -357,6 +350,12 @@ struct MenuFixture {
   }
 };
 
+void expectTheSimulatorsOwnNames(HMENU views) {
+  EXPECT_EQ(L"Virtual Cockpit", MenuFixture::text(views, sim::kMenuItemInterior));
+  EXPECT_EQ(L"Spot Plane", MenuFixture::text(views, sim::kMenuItemExterior));
+  EXPECT_EQ(L"Tower", MenuFixture::text(views, sim::kMenuItemStatic));
+}
+
 TEST_F(ModuleHooks, ViewMenuIsRelabelledWhileThePoseIsFresh) {
   startModule();
   MenuFixture menu;
@@ -371,9 +370,7 @@ TEST_F(ModuleHooks, ViewMenuIsRelabelledWhileThePoseIsFresh) {
   EXPECT_EQ(L"Next View", MenuFixture::text(views, 0x105));
   publishPose(sim.block(), pose(0.3, 3));
   menu.popUp(views);
-  EXPECT_EQ(L"Virtual Cockpit", MenuFixture::text(views, sim::kMenuItemInterior));
-  EXPECT_EQ(L"Spot Plane", MenuFixture::text(views, sim::kMenuItemExterior));
-  EXPECT_EQ(L"Tower", MenuFixture::text(views, sim::kMenuItemStatic));
+  expectTheSimulatorsOwnNames(views);
 }
 
 TEST_F(ModuleHooks, StoppingTheModuleGivesTheMenuItsOwnNamesBack) {
@@ -384,9 +381,7 @@ TEST_F(ModuleHooks, StoppingTheModuleGivesTheMenuItsOwnNamesBack) {
   menu.popUp(views);
   ASSERT_EQ(L"Interior (Zelto)", MenuFixture::text(views, sim::kMenuItemInterior));
   sim.stopModule();
-  EXPECT_EQ(L"Virtual Cockpit", MenuFixture::text(views, sim::kMenuItemInterior));
-  EXPECT_EQ(L"Spot Plane", MenuFixture::text(views, sim::kMenuItemExterior));
-  EXPECT_EQ(L"Tower", MenuFixture::text(views, sim::kMenuItemStatic));
+  expectTheSimulatorsOwnNames(views);
 }
 
 TEST_F(ModuleHooks, PicksOfTheRelabelledEntriesAreRecorded) {
