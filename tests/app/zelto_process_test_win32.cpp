@@ -19,6 +19,7 @@
 #include "app/settings.h"
 #include "common/whole_file.h"
 #include "resources/strings.h"
+#include "tests/support/process_windows_win32.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelto {
@@ -35,29 +36,6 @@ std::wstring besideThisProgram(const wchar_t* name) {
   return (fs::path(path).parent_path() / name).wstring();
 }
 
-struct FoundWindows {
-  DWORD processId;
-  const wchar_t* className;
-  std::vector<HWND> windows;
-};
-
-BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
-  auto* found = reinterpret_cast<FoundWindows*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (owner == found->processId && IsWindowVisible(window) && std::wstring(name) == found->className)
-    found->windows.push_back(window);
-  return TRUE;
-}
-
-// The visible top-level windows of class `className` that belong to `processId`.
-std::vector<HWND> windowsOf(DWORD processId, const wchar_t* className) {
-  FoundWindows found{processId, className, {}};
-  EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&found));
-  return found.windows;
-}
 
 // One run of Zelto.exe; always ended by the time the object goes.
 class ZeltoRun {
@@ -96,7 +74,7 @@ class ZeltoRun {
   HWND waitForWindow(const wchar_t* className, std::chrono::milliseconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-      std::vector<HWND> found = windowsOf(process_.dwProcessId, className);
+      std::vector<HWND> found = test::topLevelWindows(process_.dwProcessId, className, true);
       if (!found.empty()) return found.front();
       if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "common/process_names.h"
 #include "common/whole_file.h"
 #include "testbed/app/input_injection_win32.h"
+#include "tests/support/process_windows_win32.h"
 
 namespace zelto::e2e {
 namespace fs = std::filesystem;
@@ -43,29 +44,9 @@ std::string readFileText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct WindowSearch {
-  DWORD processId;
-  const wchar_t* className;
-  HWND found;
-};
-
-BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<WindowSearch*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (owner == search->processId && std::wstring(name) == search->className) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND topLevelWindow(DWORD processId, const wchar_t* className) {
-  WindowSearch search{processId, className, nullptr};
-  EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const std::vector<HWND> windows = test::topLevelWindows(processId, className, false);
+  return windows.empty() ? nullptr : windows.front();
 }
 
 // Zelto.exe processes whose parent is `parentId` (0: any parent).
