@@ -27,6 +27,7 @@ struct CameraParameters {
 
   double operator[](CameraParameter p) const { return values[static_cast<int>(p)]; }
   double& operator[](CameraParameter p) { return values[static_cast<int>(p)]; }
+  friend bool operator==(const CameraParameters&, const CameraParameters&) = default;
 };
 
 // One view kind's parameters for the three input groups.
@@ -35,6 +36,7 @@ struct ViewKindCameraSettings {
 
   const CameraParameters& operator[](InputGroup g) const { return groups[static_cast<int>(g)]; }
   CameraParameters& operator[](InputGroup g) { return groups[static_cast<int>(g)]; }
+  friend bool operator==(const ViewKindCameraSettings&, const ViewKindCameraSettings&) = default;
 };
 
 struct CameraSettings {
@@ -43,6 +45,7 @@ struct CameraSettings {
   // ViewKind::None reads the interior's settings.
   const ViewKindCameraSettings& forKind(ViewKind kind) const { return kinds[viewKindIndex(kind)]; }
   ViewKindCameraSettings& forKind(ViewKind kind) { return kinds[viewKindIndex(kind)]; }
+  friend bool operator==(const CameraSettings&, const CameraSettings&) = default;
 };
 static_assert(sizeof(CameraSettings) == 432, "3 kinds x 3 groups x 6 doubles");
 
