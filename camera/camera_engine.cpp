@@ -124,7 +124,6 @@ void CameraEngine::tick(std::int64_t nowCounter, bool onceASecond, bool final, d
   // Last tick's effects are taken back out of the eye here once effects exist.
 
   const FlightUpdate flight = simulator_.updateFlight(nowCounter, dt, view.viewMode);
-  aircraft_.store(flight.aircraft);
   // A flight that came up gets its aircraft identified here once identification exists.
   if (!flight.up) {
     if (poseOn_) writePose(nowCounter, view.rawZoom, false);
@@ -132,6 +131,8 @@ void CameraEngine::tick(std::int64_t nowCounter, bool onceASecond, bool final, d
     leaveFlight();
     return;
   }
+  // Published only for a settled flight, so that it does not flicker while one settles.
+  aircraft_.store(flight.aircraft);
 
   const bool viewChanged = followView(view);
   EyeState eye;
@@ -220,12 +221,13 @@ bool CameraEngine::followView(const SimulatorViewState& view) {
 void CameraEngine::eyeOfView(const SimulatorViewState& view, EyeState& eye, EyeFrame& frame) const {
   eye.zoom = view.rawZoom;
   if (viewKind_ == ViewKind::Static) {
-    eye.offsetX = staticEye_.offset[0];
-    eye.offsetY = staticEye_.offset[1];
-    eye.offsetZ = staticEye_.offset[2];
-    eye.heading = staticEye_.angles[0];
-    eye.pitch = staticEye_.angles[1];
-    eye.bank = staticEye_.angles[2];
+    const double* v = staticEye_.values;
+    eye.offsetX = channelWord(v[kChannelX]);
+    eye.offsetY = channelWord(v[kChannelY]);
+    eye.offsetZ = channelWord(v[kChannelZ]);
+    eye.heading = channelWord(v[kChannelHeading]);
+    eye.pitch = channelWord(v[kChannelPitch]);
+    eye.bank = channelWord(v[kChannelBank]);
     frame = frameFromAngles(eye.heading, eye.pitch, eye.bank);
     return;
   }
@@ -308,6 +310,16 @@ std::optional<EyeOutput> CameraEngine::driveRig(const Tick& t, const EyeState& e
     }
     // Glides along a curve start here once transitions exist; until then the camera stays put.
   }
+  return updateRig(t, eye, frame, input);
+}
+
+// The static eye is the program's own, kept in full: a rig that lost its channels takes them back
+// from it, never from its 16-bit words (a camera far from its anchor would jump by 256 m steps).
+EyeOutput CameraEngine::updateRig(const Tick& t, const EyeState& eye, const EyeFrame& frame,
+                                  const InputSnapshot& input) {
+  if (viewKind_ == ViewKind::Static) {
+    for (int i = kChannelX; i <= kChannelBank; ++i) rig_.restoreChannel(i, staticEye_.values[i]);
+  }
   const CameraSettings settings = settings_.load();
   return rig_.update(eye, input, t.dt, frame, settings.forKind(viewKind_));
 }
@@ -338,8 +350,7 @@ std::optional<EyeOutput> CameraEngine::enterView(const Tick& t, const EyeState& 
   entering_.reset();
   if (choice) return takeUp(eye, *choice);
   rig_.invalidateChannels();
-  const CameraSettings settings = settings_.load();
-  return rig_.update(eye, input, t.dt, frame, settings.forKind(viewKind_));
+  return updateRig(t, eye, frame, input);
 }
 
 std::optional<CameraEngine::Choice> CameraEngine::defaultPose() const {
@@ -390,12 +401,7 @@ std::uint16_t CameraEngine::writeEye(const SimulatorViewState& view,
   const EyeState& e = out->eye;
   bool ok = true;
   if (viewKind_ == ViewKind::Static) {
-    staticEye_.offset[0] = e.offsetX;
-    staticEye_.offset[1] = e.offsetY;
-    staticEye_.offset[2] = e.offsetZ;
-    staticEye_.angles[0] = e.heading;
-    staticEye_.angles[1] = e.pitch;
-    staticEye_.angles[2] = e.bank;
+    for (int i = kChannelX; i <= kChannelBank; ++i) staticEye_.values[i] = rig_.channel(i).value;
   } else {
     if (out->positionChanged) ok = simulator_.writeEyeOffset(view, {e.offsetX, e.offsetY, e.offsetZ});
     if (ok && out->anglesChanged) {

@@ -71,9 +71,9 @@ class CameraEngine final : public TickTarget {
     ViewKind wanted;
     double seconds;
   };
+  // The static camera's offsets from its anchor and its angles, as the rig holds them.
   struct StaticEye {
-    std::int16_t offset[3] = {};
-    std::int16_t angles[3] = {};
+    double values[kChannelBank + 1] = {};
     bool anchorKnown = false;
     GeoPosition anchor;
   };
@@ -95,6 +95,8 @@ class CameraEngine final : public TickTarget {
                                     const InputSnapshot& input);
   std::optional<EyeOutput> enterView(const Tick& t, const EyeState& eye, const EyeFrame& frame,
                                      const InputSnapshot& input);
+  EyeOutput updateRig(const Tick& t, const EyeState& eye, const EyeFrame& frame,
+                      const InputSnapshot& input);
   std::optional<Choice> defaultPose() const;
   EyeOutput takeUp(const EyeState& eye, const Choice& choice);
   std::uint16_t writeEye(const SimulatorViewState& view, const std::optional<EyeOutput>& out);

@@ -200,7 +200,7 @@ EyeOutput CameraRig::jumpTo(const EyeState& read, const CameraPose& pose) {
       wrapHeading(pose.heading),
       std::clamp(pose.pitch, -kQuarterTurn, kQuarterTurn),
       std::clamp(pose.bank, -kQuarterTurn, kQuarterTurn),
-      std::clamp(pose.zoom, 1.0, kZoomReadCap)};
+      std::clamp(pose.zoom, kMinZoom, kMaxZoom)};
   EyeOutput out;
   out.eye = read;
   for (int i = 0; i < kChannelCount; ++i) {
@@ -224,6 +224,14 @@ void CameraRig::reset() {
 
 void CameraRig::invalidateChannels() {
   for (Channel& c : channels_) c.valid = false;
+}
+
+void CameraRig::restoreChannel(int index, double value) {
+  Channel& c = channels_[index];
+  if (c.valid) return;
+  c.value = value;
+  c.lastWritten = channelWord(value);
+  c.valid = true;
 }
 
 void CameraRig::setTranslationRange(double min, double max) {

@@ -99,6 +99,9 @@ class CameraRig {
   void reset();
   // The next update adopts every value from the simulator.
   void invalidateChannels();
+  // A channel the rig no longer holds takes `value` instead of the simulator's 16-bit word (for
+  // values kept in full outside the simulator); a channel it holds is left alone.
+  void restoreChannel(int index, double value);
   void setTranslationRange(double min, double max);
 
   ChannelValues currentPose() const;

@@ -312,6 +312,51 @@ TEST_F(EngineTest, AStaticViewWaitsForTheAircraftAndIsNeverWrittenIntoTheTower) 
   EXPECT_EQ(sim.offsetWrites + sim.angleWrites, 0);
 }
 
+TEST_F(EngineTest, AStaticCameraFarFromItsAnchorKeepsItsPlaceThroughAFailedWrite) {
+  showMode(3, 0x3000);
+  sim.aircraft = {true, true, {46.0, 14.5, 300.0}, 0.0, 0.0, 0.1};
+  tick();
+  const double far = 400.0 * 256;  // 400 m east of the anchor: beyond the eye's 16-bit words
+  const ViewpointRef ref = {3, 5, 0, 0};
+  engine.requestViewpoint(ref, poseAt(far, 0, 0), Curve::Instant, Easing::In, 0, ViewKind::Static);
+  sim.failWrites = true;
+  const int zoomWrites = sim.zoomWrites;
+  tick();
+  ASSERT_EQ(sim.zoomWrites, zoomWrites + 1) << "the new zoom's write fails";
+  sim.failWrites = false;
+  ticksFor(0.05);
+  EXPECT_NEAR(engine.readStatus().pose.offsetX, far, 1) << "taken back in full, not from 16 bits";
+  ASSERT_EQ(lastPose().flags, kPoseFlagWritten | kPoseFlagActive);
+  EXPECT_NEAR(lastPose().position[0], far, 1);
+}
+
+// What the user interface sees while a flight settles: read in the middle of the tick, as the
+// user interface's thread may.
+class StatusWatchingSimulator final : public testing::FakeSimulator {
+ public:
+  SimulatorStatus status() const override {
+    if (engine != nullptr) sawValidAircraft = sawValidAircraft || engine->readAircraftPosition().valid;
+    return FakeSimulator::status();
+  }
+  const CameraEngine* engine = nullptr;
+  mutable bool sawValidAircraft = false;
+};
+
+TEST(EngineAircraftTest, TheAircraftIsPublishedOnlyOnceTheFlightIsUp) {
+  StatusWatchingSimulator sim;
+  FakeInput input;
+  CameraEngine engine{sim, input};
+  sim.engine = &engine;
+  sim.flightUp = false;
+  sim.aircraft = {true, true, {46.0, 14.5, 300.0}, 0.0, 0.0, 0.1};
+  for (int i = 0; i < 5; ++i) engine.tick(1000 + 100 * i, i == 0, false, kDt);
+  EXPECT_FALSE(sim.sawValidAircraft) << "no aircraft position before the flight has settled";
+  EXPECT_FALSE(engine.readAircraftPosition().valid);
+  sim.flightUp = true;
+  engine.tick(2000, false, false, kDt);
+  EXPECT_TRUE(engine.readAircraftPosition().valid);
+}
+
 TEST_F(EngineTest, NoFlightSwitchesThePoseOff) {
   tick();
   ASSERT_EQ(lastPose().flags, kPoseFlagWritten | kPoseFlagActive);

@@ -308,6 +308,20 @@ TEST_F(RigTest, ResetStopsMotionAndInvalidationAdoptsAfresh) {
   EXPECT_EQ(rig.channel(kChannelZ).value, -7);
 }
 
+TEST_F(RigTest, JumpToHoldsTheZoomWithinItsRange) {
+  struct Case {
+    double zoom;
+    double held;
+  };
+  for (const Case& c : {Case{0, kMinZoom}, Case{1.0, kMinZoom}, Case{9.6, 9.6}, Case{128, 128},
+                        Case{4096, 4096}, Case{5000, kMaxZoom}, Case{32767, kMaxZoom}}) {
+    CameraPose pose;
+    pose.zoom = c.zoom;
+    rig.jumpTo(eye, pose);
+    EXPECT_EQ(rig.channel(kChannelZoom).value, c.held) << c.zoom;
+  }
+}
+
 TEST_F(RigTest, JumpToTakesUpAPoseAtOnce) {
   CameraPose pose;
   pose.offsetX = 100.4;

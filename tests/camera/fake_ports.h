@@ -13,7 +13,7 @@
 
 namespace zelto::camera::testing {
 
-class FakeSimulator final : public SimulatorPort {
+class FakeSimulator : public SimulatorPort {
  public:
   // A cockpit view with the module Ready and the flight up.
   FakeSimulator() {
