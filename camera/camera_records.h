@@ -5,14 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "camera/transitions.h"
 #include "common/camera_types.h"
 
 namespace zelto::camera {
-
-// How a glide runs: its curve and which end is eased.
-enum class Curve : std::uint32_t { Instant = 0, Sinusoidal, Quadratic, Cubic, Quartic, Quintic,
-                                   Exponential, Circular };
-enum class Easing : std::uint32_t { In = 0, InOut, Out };
 
 // Which viewpoint a request names: [0] its kind (1 to 3, or 4 for an airport camera), then the
 // viewpoint's identity. Echoed back so that the user interface can mark it.

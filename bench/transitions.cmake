@@ -1,0 +1,1 @@
+zelto_benchmark(transitions_bench SOURCES transitions_bench.cpp DEPS zelto_transitions)
