@@ -4,7 +4,7 @@
 // - position (WINDOW.DLL + 12012): cdecl (view object, position record), nothing returned;
 // - eye (WINDOW.DLL + 9868): cdecl (eye record), nothing returned;
 // - exterior (WINDOW.DLL + 15005): cdecl, the view object first; the thunk passes whatever
-//   the simulator passes on to the routine it chooses;
+//   the simulator passes on to the routine it chooses, ECX and EDX included;
 // - zoom A (G3D.DLL + 97241): the view object in ECX, the raw zoom returned in ST(0);
 // - zoom B (WINDOW.DLL + 9390): the view object in ECX, the raw zoom x 0.0625 returned in ST(0),
 //   EDX = ECX on return.
@@ -203,12 +203,17 @@ std::uintptr_t zeltoChooseExterior(const std::uint8_t* viewObject) {
 }
 
 // Jumps to the chosen routine with the simulator's arguments untouched on the stack, so that
-// the routine returns straight to the simulator's code after the site.
+// the routine returns straight to the simulator's code after the site. The site also hands the
+// routine values in ECX and EDX, which the chooser (cdecl) would clobber: they are kept.
 __attribute__((naked)) void zeltoExteriorThunk() {
   __asm__(
-      "pushl 4(%esp)\n\t"
+      "push %ecx\n\t"
+      "push %edx\n\t"
+      "pushl 12(%esp)\n\t"
       "call _zeltoChooseExterior\n\t"
       "add $4, %esp\n\t"
+      "pop %edx\n\t"
+      "pop %ecx\n\t"
       "jmp *%eax\n\t");
 }
 

@@ -51,7 +51,9 @@ bool resolveFrameStages(const SimulatorLibraries& l, FrameStages* s) {
          resolve(l, sim::kWindowDll, "FrameComputeEye", &s->computeEye) &&
          resolve(l, sim::kWindowDll, "FrameExteriorCamera", &s->exteriorCamera) &&
          resolve(l, sim::kWindowDll, "FrameViewName", &s->viewName) &&
-         resolve(l, sim::kWindowDll, "MainView", &s->mainView);
+         resolve(l, sim::kWindowDll, "MainView", &s->mainView) &&
+         resolve(l, sim::kWindowDll, "TakeSiteFaults", &s->takeWindowSiteFaults) &&
+         resolve(l, sim::kG3dDll, "TakeSiteFaults", &s->takeG3dSiteFaults);
 }
 
 CameraFrame runCameraStages(const FrameStages& s, std::uint8_t* viewBytes,
@@ -78,6 +80,7 @@ CameraFrame runCameraStages(const FrameStages& s, std::uint8_t* viewBytes,
 
   f.caption = s.viewName(0, view.mode());
   f.label = s.viewName(1, view.mode());
+  f.siteFaults = s.takeWindowSiteFaults() | s.takeG3dSiteFaults();
   return f;
 }
 

@@ -21,6 +21,9 @@ struct FrameStages {
   ExteriorCameraStage exteriorCamera = nullptr;
   ViewNameStage viewName = nullptr;
   std::uint8_t* (*mainView)() = nullptr;
+  // What the code after the sites found broken since the last call (site_faults.h).
+  std::uint32_t (*takeWindowSiteFaults)() = nullptr;
+  std::uint32_t (*takeG3dSiteFaults)() = nullptr;
 };
 
 // False when a library lacks one of the stages.
@@ -32,6 +35,7 @@ struct CameraFrame {
   Vec3 eyeMetres;           // the eye point the stages settled on
   std::string caption;      // name table 0
   std::string label;        // name table 1
+  std::uint32_t siteFaults = 0;  // site_faults.h
 };
 
 // Runs the stages on `view` for the aircraft in `aircraft`.

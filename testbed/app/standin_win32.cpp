@@ -11,6 +11,7 @@
 #include "common/whole_file.h"
 #include "testbed/core/scene.h"
 #include "testbed/core/sim_forms.h"
+#include "testbed/core/site_faults.h"
 #include "testbed/core/trace.h"
 #include "testbed/core/view_object.h"
 #include "testbed/core/wireframe.h"
@@ -165,8 +166,17 @@ void StandIn::frame(double dtSeconds) {
                       flight_.surfaceType());
   }
   const CameraFrame camera = runCameraStages(stages_, view_, flight_.state());
+  logNewSiteFaults(camera.siteFaults);
   writeTrace(camera);
   render(camera);
+}
+
+// Each kind of fault once in the log (the trace has them frame by frame).
+void StandIn::logNewSiteFaults(std::uint32_t faults) {
+  const std::uint32_t fresh = faults & ~loggedSiteFaults_;
+  if (fresh == 0) return;
+  loggedSiteFaults_ |= fresh;
+  log_.line("Code site fault: %s", describeSiteFaults(fresh).c_str());
 }
 
 void StandIn::writeTrace(const CameraFrame& camera) {
@@ -184,6 +194,8 @@ void StandIn::writeTrace(const CameraFrame& camera) {
   row.matrix = view.matrix();
   row.eyeMetres = camera.eyeMetres;
   row.camera = camera.camera.position;
+  row.sight = sightAngles(camera.camera.axes);
+  row.siteFaults = camera.siteFaults;
   row.aircraft = flight_.state();
   row.slew = flight_.slew();
   row.surface = flight_.surfaceType();

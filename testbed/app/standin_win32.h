@@ -44,6 +44,7 @@ class StandIn {
   void loop();
   void frameIfDue();
   void frame(double dtSeconds);
+  void logNewSiteFaults(std::uint32_t faults);
   void writeTrace(const CameraFrame& camera);
   void render(const CameraFrame& camera);
   void shutDown();
@@ -67,6 +68,7 @@ class StandIn {
   std::optional<ScenarioClock> scenario_;
   std::FILE* trace_ = nullptr;
   std::string windowCaption_;
+  std::uint32_t loggedSiteFaults_ = 0;
   void (*declareUnknown_)(const char* name) = nullptr;  // SIM1.DLL
   // SIM1.DLL: the flight its variables are served from.
   void (*updateSim1Flight_)(const AircraftState* state, double heightMetres, int slew,

@@ -57,6 +57,15 @@ Vec3 eyeMetres(Triple16 offset, Triple16 base) {
   return {(offset.x + base.x) * s, (offset.y + base.y) * s, (offset.z + base.z) * s};
 }
 
+SightAngles sightAngles(const Axes& a) {
+  SightAngles s;
+  s.headingDeg = std::atan2(a.forward.x, a.forward.z) * kRadToDeg;
+  if (s.headingDeg < 0) s.headingDeg += 360.0;
+  s.pitchDeg = std::asin(std::clamp(a.forward.y, -1.0, 1.0)) * kRadToDeg;
+  s.bankDeg = std::atan2(-a.right.y, a.up.y) * kRadToDeg;
+  return s;
+}
+
 double magnificationFromRaw(double rawZoom) {
   if (!std::isfinite(rawZoom)) return 1.0;
   return std::max(rawZoom, 1.0) / kZoomUnitsPerX;

@@ -41,6 +41,14 @@ SimAttitude lookAtAttitude(Vec3 from, Vec3 to);
 // Eye point in metres: (offset + base) x the eye scale.
 Vec3 eyeMetres(Triple16 offset, Triple16 base);
 
+// The line of sight of a camera turned by `axes` (in the local frame: east, up, north), in
+// degrees: heading [0, 360) clockwise from north, pitch up positive, bank right side down
+// positive.
+struct SightAngles {
+  double headingDeg = 0, pitchDeg = 0, bankDeg = 0;
+};
+SightAngles sightAngles(const Axes& axes);
+
 // Magnification of a zoom in raw units (64 = 1x); never below 1/64.
 double magnificationFromRaw(double rawZoom);
 

@@ -23,7 +23,7 @@ std::string traceHeader() {
   return "t,mode,record,eye_x,eye_y,eye_z,heading,pitch,bank,zoom,zoom_used,lat,lon,alt,"
          "m00,m01,m02,m10,m11,m12,m20,m21,m22,eye_m_x,eye_m_y,eye_m_z,cam_e,cam_u,cam_n,"
          "ac_lat,ac_lon,ac_alt,ac_heading,ac_pitch,ac_bank,ac_ground,slew,surface,foreground,"
-         "keys,mouse,view_name\n";
+         "keys,mouse,sight_heading,sight_pitch,sight_bank,site_faults,view_name\n";
 }
 
 std::string formatTraceRow(const TraceRow& r) {
@@ -61,6 +61,10 @@ std::string formatTraceRow(const TraceRow& r) {
   appendInt(s, r.foreground ? 1 : 0);
   appendInt(s, r.keyMessages);
   appendInt(s, r.mouseMessages);
+  append(s, "%.4f", r.sight.headingDeg);
+  append(s, "%.4f", r.sight.pitchDeg);
+  append(s, "%.4f", r.sight.bankDeg);
+  appendInt(s, r.siteFaults);
   for (char c : r.viewName) s += (c == ',' || c == '\n' || c == '\r') ? ';' : c;
   s += '\n';
   return s;

@@ -8,7 +8,10 @@
 // metres from the runway threshold); ac_lat, ac_lon, ac_alt, ac_heading, ac_pitch, ac_bank (the
 // aircraft, degrees and metres, pitch nose up, bank right wing down); ac_ground, slew, surface;
 // foreground (1 when the stand-in's window is in front); keys, mouse (keyboard and mouse messages
-// its window received so far); view_name (the view-name routine's text).
+// its window received so far); sight_heading, sight_pitch, sight_bank (the line of sight of the
+// picture drawn, degrees in the world frame); site_faults (what the code after the patched sites
+// found broken this frame, a fault word of site_faults.h); view_name (the view-name routine's
+// text).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 
 #include "common/flat_earth.h"
 #include "common/view_matrix.h"
+#include "testbed/core/camera_math.h"
 #include "testbed/core/flight_model.h"
 #include "testbed/core/scene.h"
 #include "testbed/core/view_object.h"
@@ -34,6 +38,8 @@ struct TraceRow {
   ViewMatrix matrix{};
   Vec3 eyeMetres;
   Vec3 camera;
+  SightAngles sight;
+  std::uint32_t siteFaults = 0;
   AircraftState aircraft;
   bool slew = false;
   int surface = 0;

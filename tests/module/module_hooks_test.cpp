@@ -20,6 +20,7 @@
 #include "tests/module/module_test_support_win32.h"
 #include "testbed/core/byte_fields.h"
 #include "testbed/core/camera_math.h"
+#include "testbed/core/site_faults.h"
 #include "testbed/libs/window/window_library.h"
 
 namespace zelto::module::test {
@@ -328,6 +329,115 @@ TEST_F(ModuleHooks, VariableRingFillsWithTheResolvedVariables) {
   EXPECT_NEAR(13.613, block.longitude, 1e-9);
   EXPECT_NEAR(300.0, block.altitude, 1e-6);
   EXPECT_EQ(0u, block.aircraftSequence % 2);
+}
+
+// Hooks that break what the simulator's code after each site relies on.
+extern "C" {
+std::uintptr_t badExteriorTarget = 0;
+__attribute__((naked)) void badZoomA() {  // ECX lost, the caller's x87 value dropped
+  __asm__(
+      "fstp %st(0)\n\t"
+      "movzwl 688(%ecx), %eax\n\t"
+      "xor %ecx, %ecx\n\t"
+      "push %eax\n\t"
+      "fildl (%esp)\n\t"
+      "pop %eax\n\t"
+      "ret\n\t");
+}
+__attribute__((naked)) void badZoomB() {  // EDX not ECX, the control word at 53 bits
+  __asm__(
+      "fildl 4(%esp)\n\t"
+      "push $0x3D800000\n\t"
+      "fmuls (%esp)\n\t"
+      "movl $0x027F, (%esp)\n\t"
+      "fldcw (%esp)\n\t"
+      "pop %edx\n\t"
+      "ret\n\t");
+}
+__attribute__((naked)) void badEye() {  // ESI lost
+  __asm__("xor %esi, %esi\n\tret\n\t");
+}
+__attribute__((naked)) void badPosition() {  // the control word at 53 bits
+  __asm__("push $0x027F\n\tfldcw (%esp)\n\tpop %eax\n\tret\n\t");
+}
+__attribute__((naked)) void badExterior() {  // ECX and EDX lost on the way to the routine
+  __asm__("xor %ecx, %ecx\n\txor %edx, %edx\n\tjmp *_badExteriorTarget\n\t");
+}
+}
+
+// A call to `target` over `length` bytes at `at`, undone when the patch goes.
+class CallPatch {
+ public:
+  CallPatch(std::uint8_t* at, std::uint32_t length, void (*target)()) : at_(at), saved_(at, at + length) {
+    DWORD protection = 0;
+    VirtualProtect(at_, length, PAGE_EXECUTE_READWRITE, &protection);
+    at_[0] = 0xE8;
+    const std::int32_t displacement =
+        std::int32_t(reinterpret_cast<std::uintptr_t>(target) - reinterpret_cast<std::uintptr_t>(at) - 5);
+    std::memcpy(at_ + 1, &displacement, 4);
+    std::memset(at_ + 5, 0x90, length - 5);
+  }
+  ~CallPatch() { std::memcpy(at_, saved_.data(), saved_.size()); }
+
+ private:
+  std::uint8_t* at_;
+  std::vector<std::uint8_t> saved_;
+};
+
+class SiteContracts : public ModuleHooks {
+ protected:
+  // One frame through every stage (the exterior one in the spot mode); the faults it found.
+  std::uint32_t frameFaults(std::uint32_t mode) {
+    auto takeWindow = sim.stage<std::uint32_t (*)()>(sim::kWindowDll, "TakeSiteFaults");
+    auto takeG3d = sim.stage<std::uint32_t (*)()>(sim::kG3dDll, "TakeSiteFaults");
+    if (takeWindow == nullptr || takeG3d == nullptr) return ~0u;
+    takeWindow();
+    takeG3d();
+    const unsigned control = _controlfp(0, 0);
+    setMode(mode);
+    frameUpdatePosition();
+    refreshZoom(sim.view());
+    volatile double renderer = rendererZoom(sim.view());
+    volatile float window = windowZoom(sim.view());
+    (void)renderer;
+    (void)window;
+    alignas(8) std::uint8_t eye[testbed::kEyeRecordSize] = {};
+    computeEye(sim.view(), eye);
+    testbed::CameraPlacement camera;
+    exteriorCamera(sim.view(), eye, &camera);
+    _controlfp(control, _MCW_PC);
+    return takeWindow() | takeG3d();
+  }
+};
+
+TEST_F(SiteContracts, TheModulesHooksKeepWhatTheSimulatorsCodeRelies) {
+  startModule();
+  for (std::uint16_t flags : {1, 3}) {
+    for (double age : {0.0, 0.3}) {
+      publishPose(sim.block(), pose(age, flags));
+      for (std::uint32_t mode : {sim::kModeCockpit, sim::kModeTower, sim::kModeSpot}) {
+        EXPECT_EQ("", testbed::describeSiteFaults(frameFaults(mode)))
+            << "mode " << mode << " age " << age << " flags " << flags;
+      }
+    }
+  }
+}
+
+TEST_F(SiteContracts, TheStandInCatchesHooksThatBreakIt) {
+  badExteriorTarget = reinterpret_cast<std::uintptr_t>(sim.at(sim::kWindowDll, 14720));
+  CallPatch a(sim.at(sim::kG3dDll, 97241), 15, &badZoomA);
+  CallPatch b(sim.at(sim::kWindowDll, 9390), 10, &badZoomB);
+  CallPatch eye(sim.at(sim::kWindowDll, 9868), 5, &badEye);
+  CallPatch exterior(sim.at(sim::kWindowDll, 15005), 5, &badExterior);
+  CallPatch position(sim.at(sim::kWindowDll, 12012), 5, &badPosition);
+  const std::uint32_t expected =
+      testbed::siteFaultWord(SITE_ZOOM_A, FAULT_ECX | FAULT_X87_STACK) |
+      testbed::siteFaultWord(SITE_ZOOM_B, FAULT_EDX | FAULT_CONTROL_WORD) |
+      testbed::siteFaultWord(SITE_EYE, FAULT_CALLEE_SAVED) |
+      testbed::siteFaultWord(SITE_EXTERIOR, FAULT_ECX | FAULT_EDX) |
+      testbed::siteFaultWord(SITE_POSITION, FAULT_CONTROL_WORD);
+  EXPECT_EQ(testbed::describeSiteFaults(expected),
+            testbed::describeSiteFaults(frameFaults(sim::kModeSpot)));
 }
 
 // A window of this thread to send menu messages to, and the stand-in's View menu.

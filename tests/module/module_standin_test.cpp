@@ -109,6 +109,13 @@ struct SteeredRun {
   double at(double seconds, const char* column) const {
     return trace.number(trace.rowAt(seconds), column);
   }
+  // The module's hooks kept what the stand-in's code after each patched site relies on.
+  void expectNoSiteFaults() const {
+    for (std::size_t row = 0; row < trace.rows(); ++row) {
+      ASSERT_EQ(0, trace.number(row, "site_faults")) << "t " << trace.number(row, "t");
+    }
+    EXPECT_EQ(std::string::npos, install.log().find("Code site fault")) << install.log();
+  }
   double spotDistance(double seconds) const {
     return std::hypot(at(seconds, "cam_e"), at(seconds, "cam_n"));
   }
@@ -126,6 +133,7 @@ TEST(ModuleInStandIn, AFreshPoseSteersTowerSpotAndCockpit) {
   // Every variable resolved but the one the scenario made unknown.
   EXPECT_EQ(((std::uint64_t(1) << kVariableCount) - 1) & ~(std::uint64_t(1) << kVarSurfaceCondition),
             run.availableMask);
+  run.expectNoSiteFaults();
 }
 
 TEST(ModuleInStandIn, APoseTooOldLeavesTheStandInsOwnCamera) {
@@ -135,6 +143,7 @@ TEST(ModuleInStandIn, APoseTooOldLeavesTheStandInsOwnCamera) {
   EXPECT_GT(run.spotDistance(2.7), 25.0);
   EXPECT_NEAR((kCockpitEyeX - 90) / 256.0, run.at(4.2, "eye_m_x"), 1e-4);  // the trace keeps 4 places
   EXPECT_EQ("Virtual Cockpit", run.trace.text(run.trace.rowAt(4.2), "view_name"));
+  run.expectNoSiteFaults();
 }
 
 }  // namespace

@@ -48,6 +48,24 @@ TEST(CameraMath, LookAtPointsAtTheTarget) {
   expectNear(axesFromSimAttitude(down).forward, Vec3{0, -0.70710678, 0.70710678});
 }
 
+// The line of sight of a camera turned as an aircraft is reads back as that aircraft's heading,
+// pitch (nose up) and bank (right wing down); beyond a quarter turn of pitch the heading flips.
+TEST(CameraMath, SightAnglesAreTheWorldAnglesOfTheLineOfSight) {
+  struct Case {
+    double heading, pitch, bank;
+  } const cases[] = {{0, 0, 0}, {200, 10, 20}, {359.5, -30, -45}, {90, 85, 170}};
+  for (const Case& c : cases) {
+    AircraftState s;
+    s.headingDeg = c.heading;
+    s.pitchDeg = c.pitch;
+    s.bankDeg = c.bank;
+    const SightAngles sight = sightAngles(axesFromSimAttitude(simAttitudeFromAircraft(s)));
+    EXPECT_NEAR(c.heading, sight.headingDeg, 1e-3) << c.heading;
+    EXPECT_NEAR(c.pitch, sight.pitchDeg, 1e-3) << c.heading;
+    EXPECT_NEAR(c.bank, sight.bankDeg, 1e-3) << c.heading;
+  }
+}
+
 TEST(CameraMath, EyeMetresAndMagnification) {
   expectNear({1, -0.5, 0.00390625}, eyeMetres({256, -256, 1}, {0, 128, 0}));
   EXPECT_DOUBLE_EQ(1.0, magnificationFromRaw(kDefaultZoom));

@@ -5,6 +5,7 @@
 
 #include "testbed/core/options.h"
 #include "testbed/core/record_directory.h"
+#include "testbed/core/site_faults.h"
 #include "testbed/core/trace.h"
 
 namespace zelto::testbed {
@@ -52,6 +53,8 @@ TEST(Trace, RowsMatchTheHeader) {
   row.foreground = true;
   row.keyMessages = 3;
   row.viewName = "Spot, Plane";
+  row.sight = {271.5, -3.25, 0.5};
+  row.siteFaults = siteFaultWord(SITE_EXTERIOR, FAULT_ECX);
   const std::vector<std::string> header = split(traceHeader());
   const std::vector<std::string> cells = split(formatTraceRow(row));
   ASSERT_EQ(header.size(), cells.size());
@@ -76,7 +79,19 @@ TEST(Trace, RowsMatchTheHeader) {
   EXPECT_EQ("90.0000", cell("ac_heading"));
   EXPECT_EQ("1", cell("foreground"));
   EXPECT_EQ("3", cell("keys"));
+  EXPECT_EQ("271.5000", cell("sight_heading"));
+  EXPECT_EQ("-3.2500", cell("sight_pitch"));
+  EXPECT_EQ("0.5000", cell("sight_bank"));
+  EXPECT_EQ(std::to_string(1u << 15), cell("site_faults"));
   EXPECT_EQ("Spot; Plane", cell("view_name"));
+}
+
+TEST(Trace, SiteFaultsAreNamedBySiteAndRegister) {
+  EXPECT_EQ("", describeSiteFaults(0));
+  EXPECT_EQ("zoom A: ECX, x87 stack; exterior: EDX; position: EBX/ESI/EDI",
+            describeSiteFaults(siteFaultWord(SITE_ZOOM_A, FAULT_ECX | FAULT_X87_STACK) |
+                               siteFaultWord(SITE_EXTERIOR, FAULT_EDX) |
+                               siteFaultWord(SITE_POSITION, FAULT_CALLEE_SAVED)));
 }
 
 TEST(StandInOptions, AcceptsEachSwitchOnce) {

@@ -70,6 +70,17 @@ TEST(StandIn, FliesTheScenarioAndTracesTheView) {
   EXPECT_EQ(128, t.number(g, "zoom"));
   EXPECT_EQ(128, t.number(g, "zoom_used"));
   EXPECT_LT(t.number(t.rows() - 1, "t"), 2.7);
+
+  // The line of sight drawn: along the aircraft in the cockpit and in the spot view (which looks
+  // along the aircraft's heading from behind it, level, at the eye point's height).
+  for (std::size_t row : {e, g}) {
+    EXPECT_NEAR(t.number(row, "ac_heading"), t.number(row, "sight_heading"), 0.01) << row;
+    EXPECT_NEAR(0, t.number(row, "sight_pitch"), 0.01) << row;
+    EXPECT_NEAR(0, t.number(row, "sight_bank"), 0.01) << row;
+  }
+  // The stand-in's own code sites keep their contracts.
+  for (std::size_t row = 0; row < t.rows(); ++row) ASSERT_EQ(0, t.number(row, "site_faults")) << row;
+  EXPECT_FALSE(contains(install.log(), "Code site fault")) << install.log();
 }
 
 TEST(StandIn, CallsEachModulesInitAndDeinitOnItsUiThread) {

@@ -5,6 +5,7 @@
 
 #include "testbed/core/standin_layout.h"
 #include "testbed/libs/shared/library_record.h"
+#include "testbed/libs/shared/site_fault_record.h"
 
 namespace {
 

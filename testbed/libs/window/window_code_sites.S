@@ -7,6 +7,8 @@
 # and +9854, the zoom factor at +10541, the name tables' routine tables at descriptor + 20 and
 # the name variables at site + 1. Calls between these routines and into the C++ routines are
 # relative. Padding is int3 (0xCC). The calling conventions are in testbed/README.md.
+#include "testbed/core/site_faults.h"
+#include "testbed/libs/shared/site_checks.inc"
     .intel_syntax noprefix
     .section .init, "xr"
     .macro AT offset
@@ -20,10 +22,13 @@
 # ---- Zoom read B: float windowScaledZoom(const uint8_t* view) -------------------------------
 # The raw zoom (+688) x the zoom scale. The patch site is +9390, 10 bytes: view in ECX, the
 # raw zoom as an i32 at [EAX] (= [ESP] at the site), result in ST(0), EDX = ECX afterwards.
-    AT 9376
+# The routine runs at the renderer's 24-bit precision with a value of its own on the x87 stack
+# across the site; the code after the site checks all of it (site_checks.inc).
+    AT 9344
     .globl _windowScaledZoom
 _windowScaledZoom:
-    mov ecx, [esp + 4]
+    ZOOM_SITE_ENTRY
+    mov ecx, [esp + 12]
     movzx eax, word ptr [ecx + 688]
     push eax
     mov eax, esp
@@ -31,25 +36,23 @@ _windowScaledZoom:
     fild dword ptr [eax]
     mov edx, ecx
     fmul dword ptr [_windowZoomScale]      # absolute address at +9396
-    pop eax
-    ret
+    pop eax                                # +9400
+    jmp _windowAfterZoomB
 
 # ---- Eye point: void windowComputeEye(uint8_t* view, uint8_t* eyeRecord) ---------------------
 # (eye offset + the mode's base eye offset) x the eye scale into the record's three f64, then
-# the eye routine with the record (the patch site, +9868).
+# the eye routine with the record (the patch site, +9868). EBX, ESI and EDI stay live across the
+# site and are checked after it, with the control word and the x87 stack.
     AT 9740
     .globl _windowComputeEye
 _windowComputeEye:
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
+    CDECL_SITE_FRAME
     mov esi, [ebp + 8]
     mov edi, [ebp + 12]
     mov eax, [esi + 32]
     imul eax, eax, 6
     lea ebx, [esi + eax]
+    push ebx                               # [ebp - 20]: EBX as it must come back
     FLOW_TO 9780
     fild word ptr [esi + 284]
     fiadd word ptr [ebx + 290]
@@ -69,6 +72,13 @@ _windowComputeEye:
     push edi
     call _windowEyeRoutine                 # +9868
     pop ecx
+    push dword ptr [ebp - 16]
+    push dword ptr [ebp + 12]
+    push dword ptr [ebp + 8]
+    push dword ptr [ebp - 20]
+    push SITE_EYE
+    call _standinCheckCdeclSite
+    lea esp, [ebp - 12]
     pop edi
     pop esi
     pop ebx
@@ -92,26 +102,57 @@ _windowZoomFactor:
 _windowPositionRoutine:                    # cdecl (view, positionRecord)
     jmp _standinPositionRoutine
 
-    AT 12003
+    AT 11984
     .globl _windowUpdatePosition
 _windowUpdatePosition:                     # cdecl (view, positionRecord)
-    push ebp
-    mov ebp, esp
-    push dword ptr [ebp + 12]
-    push dword ptr [ebp + 8]
+    CDECL_SITE_FRAME
+    mov ebx, [ebp + 8]
+    mov esi, [ebp + 12]
+    lea edi, [ebx + esi]
+    push esi
+    push ebx
+    FLOW_TO 12012
     call _windowPositionRoutine            # +12012, displacement -673
     add esp, 8
+    push dword ptr [ebp - 16]
+    mov eax, [ebp + 8]
+    add eax, [ebp + 12]
+    push eax
+    push dword ptr [ebp + 12]
+    push dword ptr [ebp + 8]
+    push SITE_POSITION
+    call _standinCheckCdeclSite
+    lea esp, [ebp - 12]
+    pop edi
+    pop esi
+    pop ebx
     pop ebp
     ret
 
 # ---- Exterior camera: cdecl (view, eyeRecord, camera) ---------------------------------------
+# The site passes the view and the eye record in ECX and EDX as well; the routines behind it
+# rely on them (the C++ routines get them as two more arguments and check them).
     AT 12064
 _windowAlternativeExterior:
-    jmp _standinAlternativeExterior
+    push edx
+    push ecx
+    push dword ptr [esp + 20]
+    push dword ptr [esp + 20]
+    push dword ptr [esp + 20]
+    call _standinAlternativeExterior
+    add esp, 20
+    ret
 
     AT 14720
 _windowUsualExterior:
-    jmp _standinUsualExterior
+    push edx
+    push ecx
+    push dword ptr [esp + 20]
+    push dword ptr [esp + 20]
+    push dword ptr [esp + 20]
+    call _standinUsualExterior
+    add esp, 20
+    ret
 
     AT 14971
     .globl _windowAlternativeCamera
@@ -122,16 +163,18 @@ _windowAlternativeCamera:
     push dword ptr [ebp + 12]
     push dword ptr [ebp + 8]
     call _windowAlternativeExterior        # +14983, displacement -2924
-    add esp, 12
-    pop ebp
+    leave
     ret
     .globl _windowExteriorCamera
-_windowExteriorCamera:
+_windowExteriorCamera:                     # +14990
     push ebp
     mov ebp, esp
+    mov ecx, [ebp + 8]
+    mov edx, [ebp + 12]
     push dword ptr [ebp + 16]
-    push dword ptr [ebp + 12]
-    push dword ptr [ebp + 8]
+    push edx
+    push ecx
+    FLOW_TO 15005
     call _windowUsualExterior              # +15005, displacement -290
     add esp, 12
     pop ebp
@@ -178,6 +221,12 @@ _windowNameB1: NAME_ROUTINE 1, 2
 _windowNameB5: NAME_ROUTINE 5, 2
 _windowNameB6: NAME_ROUTINE 6, 2
     AT 38400
+
+# ---- After the sites: the checks, outside the checked ranges ------------------------------------
+    .text
+_windowAfterZoomB:
+    ZOOM_SITE_CHECK SITE_ZOOM_B, 1
+    DEFINE_CDECL_SITE_CHECK
 
 # ---- Data: the routine tables, the scales and the zoom factor --------------------------------
     .data

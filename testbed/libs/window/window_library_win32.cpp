@@ -11,6 +11,7 @@
 #include "testbed/core/standin_layout.h"
 #include "testbed/core/view_update.h"
 #include "testbed/libs/shared/library_record.h"
+#include "testbed/libs/shared/site_fault_record.h"
 #include "testbed/libs/window/window_library.h"
 #include "testbed/libs/window/window_names.h"
 
@@ -68,6 +69,13 @@ void alternativeExteriorRoutine(const std::uint8_t* view, const std::uint8_t* ey
   *camera = exteriorFromEye(view, eyeRecord, 0.0);
 }
 
+void checkExteriorRegisters(const std::uint8_t* view, const std::uint8_t* eyeRecord,
+                            std::uintptr_t ecx, std::uintptr_t edx) {
+  const std::uint32_t bits = (ecx != reinterpret_cast<std::uintptr_t>(view) ? FAULT_ECX : 0) |
+                             (edx != reinterpret_cast<std::uintptr_t>(eyeRecord) ? FAULT_EDX : 0);
+  if (bits != 0) standinSiteFault(SITE_EXTERIOR, bits);
+}
+
 // ---- Sites -------------------------------------------------------------------------------------
 // The simulator's code at its fixed offsets (window_code_sites.S): each stage enters it, and it
 // calls the routines above through the call sites that the module patches.
@@ -103,12 +111,16 @@ __declspec(dllexport) void FrameUpdatePosition(std::uint8_t* view, const std::ui
 void standinPositionRoutine(std::uint8_t* view, const std::uint8_t* record) {
   positionRoutine(view, record);
 }
+// The exterior routines also take the view and the eye record in ECX and EDX (the last two
+// arguments here, pushed by their entries in window_code_sites.S).
 void standinUsualExterior(const std::uint8_t* view, const std::uint8_t* eyeRecord,
-                          CameraPlacement* camera) {
+                          CameraPlacement* camera, std::uintptr_t ecx, std::uintptr_t edx) {
+  checkExteriorRegisters(view, eyeRecord, ecx, edx);
   usualExteriorRoutine(view, eyeRecord, camera);
 }
 void standinAlternativeExterior(const std::uint8_t* view, const std::uint8_t* eyeRecord,
-                                CameraPlacement* camera) {
+                                CameraPlacement* camera, std::uintptr_t ecx, std::uintptr_t edx) {
+  checkExteriorRegisters(view, eyeRecord, ecx, edx);
   alternativeExteriorRoutine(view, eyeRecord, camera);
 }
 
