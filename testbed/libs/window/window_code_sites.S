@@ -132,27 +132,24 @@ _windowUpdatePosition:                     # cdecl (view, positionRecord)
 # ---- Exterior camera: cdecl (view, eyeRecord, camera) ---------------------------------------
 # The site passes the view and the eye record in ECX and EDX as well; the routines behind it
 # rely on them (the C++ routines get them as two more arguments and check them).
-    AT 12064
-_windowAlternativeExterior:
+    .macro EXTERIOR_ROUTINE routine
     push edx
     push ecx
     push dword ptr [esp + 20]
     push dword ptr [esp + 20]
     push dword ptr [esp + 20]
-    call _standinAlternativeExterior
+    call \routine
     add esp, 20
     ret
+    .endm
+
+    AT 12064
+_windowAlternativeExterior:
+    EXTERIOR_ROUTINE _standinAlternativeExterior
 
     AT 14720
 _windowUsualExterior:
-    push edx
-    push ecx
-    push dword ptr [esp + 20]
-    push dword ptr [esp + 20]
-    push dword ptr [esp + 20]
-    call _standinUsualExterior
-    add esp, 20
-    ret
+    EXTERIOR_ROUTINE _standinUsualExterior
 
     AT 14971
     .globl _windowAlternativeCamera
