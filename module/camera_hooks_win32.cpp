@@ -23,6 +23,7 @@
 #include "module/full_precision_win32.h"
 #include "module/pose_reader_win32.h"
 #include "module/variable_sampler_win32.h"
+#include "module/view_showing.h"
 #include "module/zoom_rule.h"
 
 namespace zelto::module {
@@ -58,11 +59,17 @@ void publishFrom(const CameraContext& ctx, const std::uint8_t* position, const s
   publishAircraft(*ctx.block, state, now, activeVariableSampler());
 }
 
-// The tower view stands where the pose says, extrapolated to now.
-void applyTowerPose(const CameraContext& ctx, std::uint8_t* viewObject, std::int64_t now) {
+// The current view object and since when it shows its mode (simulator's thread only).
+ShowingView showingView;
+
+// The tower view stands where the pose says, extrapolated to now, once the program has written
+// a pose for the tower.
+void applyTowerPose(const CameraContext& ctx, std::uint8_t* viewObject, std::int64_t now,
+                    std::int64_t shownSince) {
   PoseSnapshot snap;
   if (!simulatorPoseReader().take(*ctx.block, now, ctx.secondsPerTick, snap)) return;
   if (!snap.fresh || (snap.pose.flags & kPoseFlagActive) == 0) return;
+  if (!poseMeantForView(snap.pose.timestamp, shownSince)) return;
   const ExtrapolatedPose pose = extrapolatePose(snap.pose, snap.ageSeconds);
   const GeoPosition world = towerWorldPosition(snap.pose, pose);
   storeIfChanged(viewObject, view::kPosition, latitudeToSim(world.latitudeDeg));
@@ -151,16 +158,17 @@ double programOrRawZoom(const std::uint8_t* viewObject) {
 extern "C" {
 
 void zeltoPositionHook(std::uint8_t* viewObject, const std::uint8_t* positionRecord) {
-  const FullPrecision precision;
   const CameraContext& ctx = cameraContext();
-  ctx.positionRoutine(viewObject, positionRecord);
+  ctx.positionRoutine(viewObject, positionRecord);  // at the simulator's own precision
+  const FullPrecision precision;
   const std::int64_t now = counterNow();
   publishFrom(ctx, positionRecord + sim::position_record::kPosition,
               pointerField(positionRecord, sim::position_record::kAngles), now);
-  if (viewObject == currentViewObject(ctx) &&
-      field<std::uint32_t>(viewObject, view::kMode) == sim::kModeTower) {
-    applyTowerPose(ctx, viewObject, now);
-  }
+  if (viewObject != currentViewObject(ctx)) return;
+  const std::uint32_t mode = field<std::uint32_t>(viewObject, view::kMode);
+  const std::int64_t shownSince =
+      showingView.observe(reinterpret_cast<std::uintptr_t>(viewObject), mode, now);
+  if (mode == sim::kModeTower) applyTowerPose(ctx, viewObject, now, shownSince);
 }
 
 void zeltoEyeHook(std::uint8_t* eyeRecord) {
@@ -172,9 +180,13 @@ void zeltoEyeHook(std::uint8_t* eyeRecord) {
     return;
   }
   const std::int64_t now = counterNow();
-  publishFrom(ctx, viewObject + view::kPosition, pointerField(eyeRecord, sim::eye_record::kAngles),
-              now);
   const std::uint32_t mode = field<std::uint32_t>(viewObject, view::kMode);
+  // The tower's position is the tower camera's (the position hook has just put the program's
+  // there): the aircraft sample then comes from the aircraft's own position record only.
+  if (viewPositionIsAircrafts(mode)) {
+    publishFrom(ctx, viewObject + view::kPosition, pointerField(eyeRecord, sim::eye_record::kAngles),
+                now);
+  }
   if (mode != sim::kModeSpot && mode != sim::kModeCockpit) return;
   PoseSnapshot snap;
   if (!simulatorPoseReader().take(*ctx.block, now, ctx.secondsPerTick, snap)) return;

@@ -255,6 +255,7 @@ TEST_F(ModuleHooks, TowerStandsWhereAnActivePoseSays) {
 TEST_F(ModuleHooks, TowerPositionKeepsFullPrecisionUnderA24BitFpu) {
   startModule();
   setMode(sim::kModeTower);
+  frameUpdatePosition();  // the tower shows before the program writes a pose for it
   PoseRecord p = pose(0.0, 3);
   p.origin[0] = 45.4712345;
   p.origin[1] = 13.6187654;
@@ -271,6 +272,67 @@ TEST_F(ModuleHooks, TowerPositionKeepsFullPrecisionUnderA24BitFpu) {
   EXPECT_NEAR(world.latitudeDeg, latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)), 1e-8);
   EXPECT_NEAR(world.longitudeDeg, longitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition + 8)),
               1e-8);
+}
+
+// The tower camera is not the aircraft: in the tower the sample stays on the aircraft's own
+// position record, whatever the eye stage finds in the view's position.
+TEST_F(ModuleHooks, InTheTowerTheAircraftSampleStaysOnTheAircraft) {
+  startModule();
+  setMode(sim::kModeTower);
+  alignas(8) std::uint8_t eye[testbed::kEyeRecordSize] = {};
+  for (int frame = 0; frame < 2; ++frame) {
+    frameUpdatePosition();
+    ASSERT_GT(std::fabs(latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)) - 45.475),
+              1e-3) << "the view stands at the tower";
+    computeEye(sim.view(), eye);
+    EXPECT_NEAR(45.475, sim.block().latitude, 1e-9);
+    EXPECT_NEAR(13.613, sim.block().longitude, 1e-9);
+    EXPECT_NEAR(300.0, sim.block().altitude, 1e-6);
+  }
+}
+
+// The view switches from the cockpit to the tower with the cockpit's pose still fresh: its eye
+// offset is no place in the world (it would put the tower near 0 N 0 E). The tower takes only a
+// pose written after it showed.
+TEST_F(ModuleHooks, TheTowerTakesOnlyAPoseWrittenForIt) {
+  startModule();
+  setMode(sim::kModeCockpit);
+  frameUpdatePosition();
+  PoseRecord cockpit = pose(0.0, 3);
+  cockpit.position[2] = 256 * 0.5;
+  publishPose(sim.block(), cockpit);
+  Sleep(2);
+  setMode(sim::kModeTower);
+  frameUpdatePosition();
+  const double towerLatitude = latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition));
+  EXPECT_GT(towerLatitude, 45.0) << "the simulator's own tower stays";
+
+  PoseRecord tower = pose(0.0, 3);
+  tower.origin[0] = 45.48;
+  tower.origin[1] = 13.61;
+  tower.origin[2] = 310;
+  publishPose(sim.block(), tower);
+  frameUpdatePosition();
+  EXPECT_NEAR(45.48, latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)), 1e-8);
+}
+
+// The simulator's own position routine runs at the precision the simulator set (24 bits under
+// its renderer); only the module's own maths runs at 53.
+TEST_F(ModuleHooks, ThePositionRoutineRunsAtTheSimulatorsPrecision) {
+  setMode(sim::kModeTower);  // the routine computes the tower's place and attitude
+  const unsigned saved = _controlfp(0, 0);
+  auto routineResult = [&](unsigned precision) {
+    _controlfp(precision, _MCW_PC);
+    frameUpdatePosition();
+    _controlfp(saved, _MCW_PC);
+    std::vector<std::uint8_t> bytes(sim.view() + view::kPosition, sim.view() + view::kPosition + 24);
+    bytes.insert(bytes.end(), sim.view() + view::kPitchAngle, sim.view() + view::kHeadingAngle + 4);
+    return bytes;
+  };
+  const std::vector<std::uint8_t> single = routineResult(_PC_24);
+  ASSERT_NE(single, routineResult(_PC_53)) << "the routine's result shows its precision";
+  startModule();
+  EXPECT_EQ(single, routineResult(_PC_24));
 }
 
 TEST_F(ModuleHooks, ZoomIsSubstitutedWithinItsRules) {

@@ -1,0 +1,34 @@
+// Which view the simulator shows, and since when: a pose is meant for the view that showed when
+// the program computed it. In the tower the pose's position is a place in the world, in the
+// other modes an offset from the eye: a cockpit pose taken for a tower pose puts the tower camera
+// near latitude 0, longitude 0 until the program has seen the change. A pose written for the
+// showing view carries a time stamp from a camera tick that began after the view showed.
+#pragma once
+
+#include <cstdint>
+
+namespace zelto::module {
+
+class ShowingView {
+ public:
+  // Called on each frame of the current view object with its mode; returns the counter value
+  // of the first frame that showed this view object in this mode.
+  std::int64_t observe(std::uintptr_t viewObject, std::uint32_t mode, std::int64_t now);
+
+ private:
+  bool seen_ = false;
+  std::uintptr_t viewObject_ = 0;
+  std::uint32_t mode_ = 0;
+  std::int64_t since_ = 0;
+};
+
+// A pose stamped before the view showed was computed for another view (or none).
+inline bool poseMeantForView(std::int64_t poseTimestamp, std::int64_t shownSince) {
+  return poseTimestamp >= shownSince;
+}
+
+// Whether the view object's position (+188) is the aircraft's in this mode: in the cockpit and
+// spot modes it is; in the tower it is the tower camera's, and in the others it is not known.
+bool viewPositionIsAircrafts(std::uint32_t mode);
+
+}  // namespace zelto::module
