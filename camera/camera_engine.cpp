@@ -5,6 +5,8 @@
 
 #include "app/log.h"
 #include "common/sim_layout.h"
+#include "common/utf8.h"
+#include "simlink/aircraft_config.h"
 #include "input/input_exchange.h"
 
 namespace zelto::camera {
@@ -124,8 +126,7 @@ void CameraEngine::tick(std::int64_t nowCounter, bool onceASecond, bool final, d
   // Last tick's effects are taken back out of the eye here once effects exist.
 
   const FlightUpdate flight = simulator_.updateFlight(nowCounter, dt, view.viewMode);
-  // A flight that came up gets its aircraft identified here once identification exists.
-  if (!flight.up) {
+  if (!flight.up || !followAircraft(flight.cameUp, onceASecond)) {
     if (poseOn_) writePose(nowCounter, view.rawZoom, false);
     publishLinkStatus();
     leaveFlight();
@@ -172,6 +173,31 @@ bool CameraEngine::maintainLink(bool onceASecond) {
   return false;
 }
 
+// Identifies the aircraft when none is known yet, and checks once a second that it is still the
+// one loaded. Returns false when another aircraft was loaded: the flight counts as gone, and the
+// next settle identifies the new one.
+bool CameraEngine::followAircraft(bool cameUp, bool onceASecond) {
+  if (aircraftKnown_ && !cameUp && !onceASecond) return true;
+  const std::optional<AircraftIdentity> found = simulator_.identifyAircraft();
+  if (!found) return true;  // tried again on a later tick
+  if (!aircraftKnown_) {
+    adoptAircraft(*found);
+    return true;
+  }
+  if (found->name == aircraftKnown_->name) return true;
+  simulator_.forgetFlight();
+  return false;
+}
+
+void CameraEngine::adoptAircraft(const AircraftIdentity& identity) {
+  const std::optional<AircraftConfig> config = readAircraftConfig(identity.cfgPath);
+  logf("Aircraft %s (aircraft.cfg %s)", toUtf8(identity.name).c_str(),
+       config ? "read" : "unreadable: a C172's traits");
+  traits_ = config ? deriveTraits(*config) : defaultTraits();
+  aircraftKnown_ = identity;
+  identified_.store(IdentifiedAircraft{identity, traits_});
+}
+
 void CameraEngine::readVariableSamples() {
   // The samples go to the effects here once effects exist; the link follows the slew state.
   simulator_.readVariableSamples(sampleCursor_, VariableSampleSink{});
@@ -179,7 +205,11 @@ void CameraEngine::readVariableSamples() {
 }
 
 void CameraEngine::leaveFlight() {
-  // The published aircraft name is cleared here too once aircraft identification exists.
+  if (aircraftKnown_) {
+    aircraftKnown_.reset();
+    traits_ = defaultTraits();
+    identified_.store(std::nullopt);
+  }
   aircraft_.store(AircraftPosition{});
   status_.store(CameraStatus{});
   input_.publishFocus(0, false, false);

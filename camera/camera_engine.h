@@ -18,6 +18,7 @@
 #include "camera/input_port.h"
 #include "camera/pose_record_fill.h"
 #include "camera/simulator_port.h"
+#include "simlink/aircraft_traits.h"
 #include "viewpoints/camera_settings.h"
 
 namespace zelto::camera {
@@ -26,6 +27,11 @@ namespace zelto::camera {
 // while the module is Ready (they need its hooks); anything else none.
 ViewKind viewKindOfMode(std::uint32_t viewMode, LinkState link);
 std::uint32_t viewModeOfKind(ViewKind kind);
+
+struct IdentifiedAircraft {
+  AircraftIdentity identity;
+  AircraftTraits traits;
+};
 
 class CameraEngine final : public TickTarget {
  public:
@@ -46,6 +52,9 @@ class CameraEngine final : public TickTarget {
   SimulatorStatus readSimulatorStatus() const { return simulatorStatus_.load(); }
   // The simulator's folder once found (kept after the simulator ends), for the launch marker.
   std::wstring readSimulatorFolder() const { return simulatorFolder_.load(); }
+  // The aircraft identified in the flight that is up, with the traits the camera uses; nothing
+  // before then.
+  std::optional<IdentifiedAircraft> readAircraft() const { return identified_.load(); }
 
   // ---- Camera thread ----
   void tick(std::int64_t nowCounter, bool onceASecond, bool final, double dt) override;
@@ -83,6 +92,8 @@ class CameraEngine final : public TickTarget {
     std::uint32_t ref[4];
   };
   bool maintainLink(bool onceASecond);
+  bool followAircraft(bool cameUp, bool onceASecond);
+  void adoptAircraft(const AircraftIdentity& identity);
   void readVariableSamples();
   void leaveFlight();
   bool followView(const SimulatorViewState& view);
@@ -115,8 +126,11 @@ class CameraEngine final : public TickTarget {
   Guarded<AircraftPosition> aircraft_;
   Guarded<SimulatorStatus> simulatorStatus_;
   Guarded<std::wstring> simulatorFolder_;
+  Guarded<std::optional<IdentifiedAircraft>> identified_;
 
   // Camera thread only.
+  std::optional<AircraftIdentity> aircraftKnown_;
+  AircraftTraits traits_;
   CameraRig rig_;
   ViewKind viewKind_ = ViewKind::None;
   std::uint32_t viewId_ = 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/view_block.h"
@@ -29,6 +30,8 @@ class SimulatorPort {
   virtual FlightUpdate updateFlight(std::int64_t nowCounter, double dt, std::uint32_t viewMode) = 0;
   // Logs the loss of a flight that was up; clears the flight and slew state.
   virtual void forgetFlight() = 0;
+  // The loaded aircraft, while a flight is up; nothing when it cannot be told now.
+  virtual std::optional<AircraftIdentity> identifyAircraft() = 0;
   // Drops the simulator process and everything found in it.
   virtual void close() = 0;
 

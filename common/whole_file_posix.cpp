@@ -1,15 +1,16 @@
 // The native build's file access, for the portable core's tests and tools.
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
+#include "common/utf8.h"
 #include "common/whole_file.h"
 
 namespace zelto {
 
 namespace {
 
-std::string nativePath(const std::wstring& path) { return std::filesystem::path(path).string(); }
+// UTF-8 whatever the locale: a conversion through the C locale would throw on non-ASCII names.
+std::string nativePath(const std::wstring& path) { return toUtf8(path); }
 
 }  // namespace
 

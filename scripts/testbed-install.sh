@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the simulator stand-in into a Wine prefix, as an installed Flight Simulator 2004:
 #   C:\FS9\fs9.exe with its libraries and language.dll, Modules\, Aircraft\<folder>\aircraft.cfg
-#   (the real files of the shared test data), scenery.cfg, and the registry value that names the
-#   simulator's folder.
+#   (the project's own files in testdata/aircraft_cfg, one of them nested as
+#   Aircraft\Aerobatics\sorelle_aerobat, plus those of the shared test data when present),
+#   scenery.cfg, and the registry value that names the simulator's folder.
 #
 #   scripts/testbed-install.sh PREFIX_DIR BUILD_DIR
 #     PREFIX_DIR  the Wine prefix (made with wineboot when it does not exist yet)
 #     BUILD_DIR   a win32 build tree (its bin/ holds fs9.exe), or that bin/ folder itself
-#   ZELTO_TESTDATA  the shared test data (default: ../shared/testdata beside the checkout)
+#   ZELTO_TESTDATA  the shared test data, extra aircraft when present (default: ../shared/testdata
+#                   beside the checkout)
 #
 # Modules already in C:\FS9\Modules are kept; nothing else of an earlier install is.
 set -euo pipefail
@@ -39,18 +41,28 @@ mkdir -p "$fs9/Modules"
 find "$fs9" -mindepth 1 -maxdepth 1 ! -name Modules -exec rm -rf {} +
 for f in "${files[@]}"; do cp "$bin/$f" "$fs9/"; done
 
-# Aircraft: one folder per real aircraft.cfg (folder name = file name up to the simulator tag).
+# Aircraft: one folder per aircraft.cfg, named after the file without the "zelto_" prefix and the
+# simulator tag (nbai_ef2000_fsx.Aircraft.cfg -> Aircraft\nbai_ef2000).
+install_aircraft() {  # CFG_FILE [PARENT]
+  local name folder
+  name="$(basename "$1")"
+  folder="${name%%.[Aa]ircraft.cfg}"
+  folder="${folder#zelto_}"
+  folder="${folder%_fs9}"; folder="${folder%_fsx}"; folder="${folder%_p3d}"
+  if [ -n "${2:-}" ]; then folder="$2/$folder"; fi
+  mkdir -p "$fs9/Aircraft/$folder"
+  cp "$1" "$fs9/Aircraft/$folder/aircraft.cfg"
+}
+for cfg in "$root"/testdata/aircraft_cfg/*.[Aa]ircraft.cfg; do
+  case "$(basename "$cfg")" in
+    zelto_sorelle_aerobat_*) install_aircraft "$cfg" Aerobatics ;;  # a name with a separator
+    *) install_aircraft "$cfg" ;;
+  esac
+done
 if [ -d "$testdata/aircraft_cfg" ]; then
-  for cfg in "$testdata"/aircraft_cfg/*; do
-    name="$(basename "$cfg")"
-    folder="${name%%.[Aa]ircraft.cfg}"
-    folder="${folder%_fs9}"; folder="${folder%_fsx}"; folder="${folder%_p3d}"
-    mkdir -p "$fs9/Aircraft/$folder"
-    cp "$cfg" "$fs9/Aircraft/$folder/aircraft.cfg"
-  done
-else
-  echo "testbed-install: no aircraft.cfg files in $testdata/aircraft_cfg; empty aircraft folders" >&2
+  for cfg in "$testdata"/aircraft_cfg/*; do install_aircraft "$cfg"; done
 fi
+mkdir -p "$fs9/Aircraft/no_config"  # an aircraft folder without aircraft.cfg
 mkdir -p "$fs9/Aircraft/socata_tb9"   # the aircraft the stand-in loads at start
 
 mkdir -p "$fs9/Scenery/World/scenery" "$fs9/Addon Scenery/scenery"

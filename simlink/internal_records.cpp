@@ -42,7 +42,8 @@ std::uint32_t voteForRecord(const std::vector<std::vector<ImportEntry>>& tables,
 InternalRecords resolveInternalRecords(ProcessMemory& memory, const std::vector<RemoteModule>& modules) {
   std::vector<std::vector<ImportEntry>> tables;
   for (const RemoteModule& module : modules) tables.push_back(readImportTable(memory, module));
-  return {voteForRecord(tables, sim::kGlobalRecordId), voteForRecord(tables, sim::kWindowRecordId)};
+  return {voteForRecord(tables, sim::kGlobalRecordId), voteForRecord(tables, sim::kWindowRecordId),
+          voteForRecord(tables, sim::kAircraftRecordId)};
 }
 
 }  // namespace zelto

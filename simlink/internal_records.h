@@ -1,4 +1,5 @@
-// Finding the simulator's internal records (global: identifier 2, window: identifier 10).
+// Finding the simulator's internal records (global: identifier 2, window: identifier 10,
+// aircraft: identifier 23).
 //
 // Each of the simulator's own modules exports `ImportTable`: {identifier, record address} pairs
 // ending at identifier 0, filled in by the simulator's loader. A record's address is the one most
@@ -29,6 +30,7 @@ std::uint32_t voteForRecord(const std::vector<std::vector<ImportEntry>>& tables,
 struct InternalRecords {
   std::uint32_t globalRecord = 0;
   std::uint32_t windowRecord = 0;
+  std::uint32_t aircraftRecord = 0;  // identifier 23; not needed to attach
   bool known() const { return globalRecord != 0 && windowRecord != 0; }
 };
 

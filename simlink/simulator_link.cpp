@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/log.h"
+#include "simlink/aircraft_identification.h"
 #include "common/sim_fixed_point.h"
 #include "common/sim_layout.h"
 #include "common/sim_variables.h"
@@ -172,6 +173,7 @@ void SimulatorLink::drop() {
   process_.reset();
   processId_ = 0;
   records_ = {};
+  aircraftPointer_ = 0;
   simulatorFolder_.clear();
   aircraftFolder_.clear();
   mainWindow_ = 0;
@@ -250,6 +252,22 @@ bool SimulatorLink::readVariableSamples(std::uint32_t& cursor, const VariableSam
     slewActive_ = slew;
   }
   return ok;
+}
+
+// ---- The loaded aircraft -------------------------------------------------------------------------
+
+std::optional<AircraftIdentity> SimulatorLink::identifyAircraft() {
+  if (!process_ || !records_.known()) return std::nullopt;
+  if (aircraftPointer_ == 0) {
+    if (records_.aircraftRecord == 0) {
+      std::vector<ModuleEntry> modules;
+      if (!listModules(modules)) return std::nullopt;
+      records_.aircraftRecord = resolveInternalRecords(*process_, remoteModules(modules)).aircraftRecord;
+    }
+    aircraftPointer_ = findAircraftPointerVariable(*process_, records_.aircraftRecord).value_or(0);
+    if (aircraftPointer_ == 0) return std::nullopt;
+  }
+  return readAircraftIdentity(*process_, aircraftPointer_, records_.windowRecord, aircraftFolder_);
 }
 
 // ---- The current view --------------------------------------------------------------------------

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/flat_earth.h"
+#include "simlink/aircraft_traits.h"
 #include "simlink/internal_records.h"
 #include "simlink/simulator_system.h"
 #include "simlink/view_block_link.h"
@@ -82,6 +84,8 @@ class SimulatorLink {
   // Logs the loss of a flight that was up, then clears the flight and slew state.
   void forgetFlight();
   bool flightUp() const { return flightUp_; }
+  // The loaded aircraft; nothing when it cannot be told now (a later call may succeed).
+  std::optional<AircraftIdentity> identifyAircraft();
 
   // The view block's channels (Ready only). Variable samples also drive the slew state.
   LinkState linkState() const { return block_.state(); }
@@ -138,6 +142,7 @@ class SimulatorLink {
   std::unique_ptr<OpenedProcess> process_;
   std::uint32_t processId_ = 0;
   InternalRecords records_;
+  std::uint32_t aircraftPointer_ = 0;  // the aircraft pointer variable, found once per attach
   std::wstring simulatorFolder_;
   std::wstring aircraftFolder_;
   std::uint32_t mainWindow_ = 0;

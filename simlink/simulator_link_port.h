@@ -18,6 +18,7 @@ class SimulatorLinkPort final : public camera::SimulatorPort {
     return link_.updateFlight(nowCounter, dt, viewMode);
   }
   void forgetFlight() override { link_.forgetFlight(); }
+  std::optional<AircraftIdentity> identifyAircraft() override { return link_.identifyAircraft(); }
   void close() override { link_.close(); }
 
   bool readViewState(SimulatorViewState& view) override { return link_.readViewState(view); }

@@ -36,6 +36,10 @@ class FakeSimulator : public SimulatorPort {
     return {flightUp, false, aircraft};
   }
   void forgetFlight() override { ++forgetFlightCalls; }
+  std::optional<AircraftIdentity> identifyAircraft() override {
+    ++identifyCalls;
+    return aircraftIdentity;
+  }
   void close() override { ++closeCalls; }
 
   bool readViewState(SimulatorViewState& out) override {
@@ -102,6 +106,7 @@ class FakeSimulator : public SimulatorPort {
   SimulatorViewState view;
   bool slew = false;
   AircraftPosition aircraft;
+  std::optional<AircraftIdentity> aircraftIdentity;
   std::uint32_t menuWord = 0;
 
   // What the engine did. The counters the thread test watches are atomic.
@@ -109,6 +114,7 @@ class FakeSimulator : public SimulatorPort {
   std::atomic<int> connectCalls{0};
   std::atomic<int> closeCalls{0};
   int forgetFlightCalls = 0;
+  int identifyCalls = 0;
   int viewReads = 0;
   int offsetWrites = 0;
   int angleWrites = 0;

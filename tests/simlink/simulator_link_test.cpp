@@ -476,6 +476,48 @@ TEST_F(SimulatorLinkTest, Focus) {
   EXPECT_EQ(0u, link.mainWindow());
 }
 
+// Record 23 by the vote; its accessor is read once per attach, the chain on every call.
+TEST_F(SimulatorLinkTest, IdentifiesTheLoadedAircraftThroughRecord23) {
+  constexpr std::uint32_t kAircraftRecord = 0x22000000, kAccessor = 0x22001000, kVariable = 0x22002000;
+  constexpr std::uint32_t kChain = 0x22003000;  // p, then q at +0x100, r at +0x200
+  addLibrary(0x13000000, L"C:\\FS9\\SIM1.DLL", {{23, kAircraftRecord}});
+  addLibrary(0x14000000, L"C:\\FS9\\UTIL.DLL", {{23, kAircraftRecord}, {23, 0x9999}});
+  unsigned char* record = sys.memory.add(kAircraftRecord, 128);
+  unsigned char* accessor = sys.memory.add(kAccessor, 8);
+  unsigned char* chain = sys.memory.add(kChain, 0x400);
+  put<std::uint32_t>(record, 68, kAccessor);
+  const unsigned char code[6] = {0xA1, 0x00, 0x20, 0x00, 0x22, 0xC3};
+  std::memcpy(accessor, code, sizeof code);
+  sys.memory.add(kVariable, 4);
+  std::uint32_t variable = kChain;
+  sys.memory.write(kVariable, &variable, 4);
+  put<std::uint32_t>(chain, 12, kChain + 0x100);
+  put<std::uint32_t>(chain, 0x100 + 8, kChain + 0x200);
+  const char path[] = "C:\\FS9\\AIRCRAFT\\Group\\Plane";
+  std::memcpy(chain + 0x208, path, sizeof path);
+  put<std::uint8_t>(windowRecord, 3256, 0x5A);
+
+  EXPECT_FALSE(link.identifyAircraft()) << "not attached";
+  ASSERT_TRUE(link.ensureAttached(true));
+  int accessorReads = 0;
+  sys.memory.fault = [&](bool, std::uint32_t address, std::uint32_t) {
+    accessorReads += address == kAccessor;
+    return false;
+  };
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<AircraftIdentity> id = link.identifyAircraft();
+    ASSERT_TRUE(id);
+    EXPECT_EQ(L"Group\\Plane", id->name);
+    EXPECT_EQ(0x5A, id->viewRecord[0]);
+    EXPECT_FALSE(id->htailKnown);
+  }
+  EXPECT_EQ(1, accessorReads);
+  link.close();
+  ASSERT_TRUE(link.ensureAttached(true));
+  ASSERT_TRUE(link.identifyAircraft());
+  EXPECT_EQ(2, accessorReads) << "found again after a new attach";
+}
+
 TEST_F(SimulatorLinkTest, ServesTheCameraTickThroughItsPort) {
   SimulatorLinkPort port(link);
   camera::SimulatorPort& simulator = port;
