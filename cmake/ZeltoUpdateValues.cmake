@@ -6,7 +6,7 @@
 # (ZELTO_FAULT_INJECTION), which makes test-only values at configure time in its own tree:
 # update-test-values/ holds a throw-away release key, never a real one.
 set(ZELTO_UPDATE_VALUES "" CACHE FILEPATH "The publisher's update values file (outside the repository)")
-set(ZELTO_UPDATE_TEST_VALUES_DIR ${CMAKE_BINARY_DIR}/update-test-values)
+set(ZELTO_UPDATE_TEST_VALUES_DIR ${CMAKE_BINARY_DIR}/update-test-values CACHE INTERNAL "")
 
 function(_zelto_make_test_update_values dir)
   if(EXISTS ${dir}/values.txt)
