@@ -314,16 +314,38 @@ bool Flight::bringSimulatorToFront() {
   return false;
 }
 
+bool Flight::locateBlock() {
+  if (remote_) return true;
+  remote_.emplace(install_.process(), install_.processId());
+  if (remote_->locate()) return true;
+  remote_.reset();
+  return false;
+}
+
 bool Flight::readView(std::uint32_t offset, void* out, std::size_t size) {
-  if (!remote_) {
-    remote_.emplace(install_.process(), install_.processId());
-    if (!remote_->locate()) {
-      remote_.reset();
-      return false;
-    }
-  }
+  if (!locateBlock()) return false;
   const std::uint32_t view = remote_->currentView();
   return view != 0 && remote_->read(view + offset, out, size);
+}
+
+bool Flight::readAircraftSample(GeoPosition& position) {
+  if (!locateBlock()) return false;
+  const std::uint32_t at = remote_->blockAddress() + block_offset::kAircraftSample;
+  struct {
+    std::uint32_t sequence;
+    std::uint32_t reserved;
+    std::int64_t timestamp;
+    double latitude, longitude, altitude;
+  } sample;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::uint32_t after = 0;
+    if (!remote_->read(at, &sample, sizeof sample) || !remote_->read(at, &after, sizeof after)) return false;
+    if (sample.sequence == after && after % 2 == 0) {
+      position = {sample.latitude, sample.longitude, sample.altitude};
+      return after != 0;
+    }
+  }
+  return false;
 }
 
 std::string Flight::logText() const {

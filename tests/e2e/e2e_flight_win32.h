@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "common/flat_earth.h"
 #include "tests/module/remote_block_win32.h"
 #include "tests/testbed/standin_harness_win32.h"
 
@@ -82,6 +83,9 @@ class Flight {
 
   // The stand-in's current view object, read from its process (for values the trace lacks).
   bool readView(std::uint32_t offset, void* out, std::size_t size);
+  // The module's aircraft sample in the shared view block, copied whole under its sequence lock;
+  // false before the first sample or when no whole copy could be had.
+  bool readAircraftSample(GeoPosition& position);
 
   // Zelto's log lines, without their time and thread prefixes; the whole text for messages.
   std::vector<std::string> logLines() const;
@@ -100,6 +104,7 @@ class Flight {
 
  private:
   bool findZelto(DWORD timeoutMs);
+  bool locateBlock();
   bool startZeltoAsUser();
   HWND zeltoWindow() const;
   void endZelto();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "common/process_names.h"
+#include "common/flat_earth.h"
 #include "common/sim_layout.h"
+#include "testbed/core/scene.h"
 #include "tests/e2e/e2e_flight_win32.h"
 
 namespace zelto::e2e {
@@ -253,6 +256,88 @@ TEST(EndToEnd, TheUserSteersEveryViewThroughZeltoAndZeltoOutlivesTheSimulator) {
   EXPECT_EQ("Zelto stopped", lines.back());
 }
 
+
+// ---- The tower view with the aircraft flying far from the tower: the aircraft sample stays on
+// the aircraft, and each entry of the tower view places Zelto's static camera from the aircraft,
+// never from the tower (whose camera the view's position is) nor from 0 N 0 E.
+
+constexpr double kTowerFlightMetresFromTower = 2700;
+constexpr double kTowerFlightKnots = 40;
+constexpr double kCockpitAt = 7, kTowerAgainAt = 8, kTowerFlightEnd = 11;
+
+std::string towerFlightScenario() {
+  const GeoPosition tower = testbed::standInScene().tower;
+  const GeoPosition start = offsetGeoPosition(tower, 0, 300 - tower.altitudeMetres, kTowerFlightMetresFromTower);
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "0 view tower\n0 flight %.7f %.7f %.1f 0\n0 speed %.0f\n%.0f view cockpit\n%.0f view tower\n",
+                start.latitudeDeg, start.longitudeDeg, start.altitudeMetres, kTowerFlightKnots, kCockpitAt,
+                kTowerAgainAt);
+  return text;
+}
+
+testbed::Vec3 aircraftAt(const testbed::TraceTable& trace, std::size_t row) {
+  return testbed::localFromGeo(testbed::standInScene().runway.threshold,
+                               {trace.number(row, "ac_lat"), trace.number(row, "ac_lon"), trace.number(row, "ac_alt")});
+}
+
+testbed::Vec3 cameraAt(const testbed::TraceTable& trace, std::size_t row) {
+  return {trace.number(row, "cam_e"), trace.number(row, "cam_u"), trace.number(row, "cam_n")};
+}
+
+double distance(testbed::Vec3 a, testbed::Vec3 b) { return std::sqrt(dot(a - b, a - b)); }
+
+TEST(EndToEnd, InTheTowerViewTheStaticCameraIsPlacedFromTheFlyingAircraft) {
+  Flight flight(withModule(towerFlightScenario()));
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  if (flight.settledAt() > kCockpitAt - 1.0) {
+    GTEST_SKIP() << "the flight settled at " << flight.settledAt() << " s: too late to see the first tower entry";
+  }
+
+  std::vector<std::pair<double, GeoPosition>> samples;  // (trace time, the block's aircraft sample)
+  flight.waitUntilTraceTime(kTowerFlightEnd, [&] {
+    GeoPosition sample;
+    if (flight.readAircraftSample(sample)) samples.emplace_back(flight.traceTime(), sample);
+  });
+  EXPECT_EQ(0, flight.closeSimulator());
+  EXPECT_EQ(0, flight.closeZelto());
+
+  const testbed::TraceTable trace = flight.trace();
+  const testbed::Vec3 threshold{};
+  const testbed::Vec3 towerEye = testbed::localFromGeo(testbed::standInScene().runway.threshold,
+                                                       testbed::standInScene().tower);
+  const double metresPerSecond = kTowerFlightKnots * 1852.0 / 3600.0;
+  ASSERT_GT(samples.size(), 50u);
+  for (const auto& [t, sample] : samples) {
+    const std::size_t row = trace.rowAt(t);
+    ASSERT_LT(row, trace.rows());
+    const testbed::Vec3 at = testbed::localFromGeo(testbed::standInScene().runway.threshold, sample);
+    EXPECT_LT(distance(at, aircraftAt(trace, row)), 10 + 2 * metresPerSecond)
+        << "the block's aircraft sample at " << t << " s is not on the aircraft";
+  }
+
+  // Every tower frame once Zelto flies: its own static camera, placed behind the aircraft when
+  // the view was entered and left there while the aircraft flies on. The stand-in's own tower
+  // may show for the moment Zelto needs to take the view up.
+  const double entries[] = {flight.settledAt(), kTowerAgainAt};
+  int towerFrames = 0;
+  for (std::size_t row = trace.rowAt(flight.settledAt()); row < trace.rows(); ++row) {
+    const double t = trace.number(row, "t");
+    const testbed::Vec3 camera = cameraAt(trace, row);
+    EXPECT_LT(distance(camera, threshold), 20000) << "the camera at " << t << " s is far from the world";
+    if (trace.number(row, "mode") != sim::kModeTower) continue;
+    const double entry = t >= kTowerAgainAt ? entries[1] : entries[0];
+    if (t < entry + 0.5 && distance(camera, towerEye) < 1) continue;
+    ++towerFrames;
+    EXPECT_GT(distance(camera, towerEye), kTowerFlightMetresFromTower - 100)
+        << "the static camera at " << t << " s stands at the tower";
+    EXPECT_LT(distance(camera, aircraftAt(trace, row)), 45 + metresPerSecond * (t - entry + 1.0))
+        << "the static camera at " << t << " s was not placed from the aircraft";
+  }
+  EXPECT_GT(towerFrames, 100);
+  EXPECT_EQ(3u, flight.countLogLines("Camera view ")) << flight.logText();
+}
 
 // ---- Settings switched from Zelto's menu during a flight take effect at once and are kept.
 
