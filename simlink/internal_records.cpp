@@ -6,18 +6,36 @@
 #include "common/sim_layout.h"
 
 namespace zelto {
+namespace {
+constexpr std::uint64_t kPageSize = 4096;  // the simulator's (x86) memory pages
+}  // namespace
 
 std::vector<ImportEntry> readImportTable(ProcessMemory& memory, const RemoteModule& module) {
   const std::optional<std::uint32_t> table = findExport(memory, module, sim::kImportTableExport);
   if (!table) return {};
-  // One read, up to 128 entries but never past the module's image.
-  const std::uint32_t room = module.base + module.size - *table;
-  const std::uint32_t count = std::min(room / sim::kImportEntrySize, sim::kImportTableMaxEntries);
-  std::vector<ImportEntry> entries(count);
-  if (count == 0 || !memory.read(*table, entries.data(), count * sim::kImportEntrySize)) return {};
-  const auto end = std::find_if(entries.begin(), entries.end(),
-                                [](const ImportEntry& e) { return e.identifier == 0; });
-  entries.erase(end, entries.end());
+  const std::uint64_t imageEnd = std::uint64_t{module.base} + module.size;
+  std::vector<ImportEntry> entries;
+  std::uint64_t at = *table;
+  // Piece by piece up to the terminator, never into the next page before it is needed: a page
+  // past the table's end may be unreadable. Never past the module's image.
+  while (entries.size() < sim::kImportTableMaxEntries) {
+    const std::uint64_t pageEnd = (at / kPageSize + 1) * kPageSize;
+    const std::uint64_t room = std::min(pageEnd, imageEnd) - std::min(at, imageEnd);
+    std::uint64_t count = std::min<std::uint64_t>(room / sim::kImportEntrySize,
+                                                  sim::kImportTableMaxEntries - entries.size());
+    if (count == 0) count = at + sim::kImportEntrySize <= imageEnd ? 1 : 0;  // one across the page edge
+    if (count == 0) break;
+    std::vector<ImportEntry> piece(count);
+    if (!memory.read(static_cast<std::uint32_t>(at), piece.data(),
+                     static_cast<std::uint32_t>(count * sim::kImportEntrySize))) {
+      return {};
+    }
+    for (const ImportEntry& e : piece) {
+      if (e.identifier == 0) return entries;
+      entries.push_back(e);
+    }
+    at += count * sim::kImportEntrySize;
+  }
   return entries;
 }
 

@@ -71,7 +71,8 @@ bool SimulatorLink::ensureAttached(bool mayConnect) {
   if (!records_.known() && (!mayConnect || !resolveRecords())) return failAttach(SimState::Starting);
   if (mayConnect) {
     if (!mainWindow_ || !system_.isWindow(mainWindow_)) findMainWindow();
-    if (!block_.isReady()) runHandshake();
+    // Also while Ready (about once a second): a module that stopped sets its status back to 0.
+    runHandshake();
   }
   report(flightUp_ ? SimState::Flying : SimState::WaitingForFlight);
   return true;

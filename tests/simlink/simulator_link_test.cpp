@@ -189,6 +189,21 @@ TEST_F(SimulatorLinkTest, ImportTableEndsAtIdentifierZeroOrAfter128Entries) {
   EXPECT_EQ(128u, readImportTable(sys.memory, {0x10000000, 0x3000}).size());
 }
 
+// The table ends 32 bytes before a page that cannot be read, though the module's image goes on.
+TEST_F(SimulatorLinkTest, ImportTableBeforeAnUnreadablePageIsRead) {
+  constexpr std::uint32_t kBase = 0x13000000;
+  PeImage image({{"Linkage", 0x2800}, {"ImportTable", 0x2FE0}}, 0x4000);
+  image.put32(0x2FE0, 2), image.put32(0x2FE4, kGlobalRecord);
+  image.put32(0x2FE8, 10), image.put32(0x2FEC, kWindowRecord);
+  addModule(kBase, L"C:\\FS9\\SIM1.DLL", std::move(image));
+  sys.memory.fault = [](bool, std::uint32_t address, std::uint32_t size) {
+    return std::uint64_t{address} + size > kBase + 0x3000;
+  };
+  const std::vector<ImportEntry> table = readImportTable(sys.memory, {kBase, 0x4000});
+  ASSERT_EQ(2u, table.size());
+  EXPECT_EQ(kWindowRecord, table[1].address);
+}
+
 TEST_F(SimulatorLinkTest, ModuleSnapshotIsRetriedOnBadLengthFiveTimesInAll) {
   sys.snapshotFailures = {SnapshotResult::BadLength, SnapshotResult::BadLength, SnapshotResult::BadLength,
                           SnapshotResult::BadLength};
@@ -223,6 +238,22 @@ TEST_F(SimulatorLinkTest, ModuleStatesInTheLog) {
     EXPECT_TRUE(fresh.ensureAttached(true));
     EXPECT_EQ(1, log.count(c.line)) << c.line;
   }
+}
+
+// Once Ready the header is read again on each connecting tick (about once a second): a module
+// that stopped is seen, and so is one that starts again.
+TEST_F(SimulatorLinkTest, AModuleThatStopsIsSeenWhileReady) {
+  ASSERT_TRUE(link.ensureAttached(true));
+  ASSERT_EQ(LinkState::Ready, link.linkState());
+  block->moduleStatus = 0;
+  EXPECT_TRUE(link.ensureAttached(false));
+  EXPECT_EQ(LinkState::Ready, link.linkState()) << "only the connecting tick reads the header";
+  EXPECT_TRUE(link.ensureAttached(true));
+  EXPECT_EQ(LinkState::NotReady, link.linkState());
+  EXPECT_EQ(1, log.count("FS waiting for the flight, ZeltoFS9.dll starting (error 0)"));
+  block->moduleStatus = 1;
+  EXPECT_TRUE(link.ensureAttached(true));
+  EXPECT_EQ(LinkState::Ready, link.linkState());
 }
 
 TEST_F(SimulatorLinkTest, MissingModuleIsLookedForAgainEachTick) {
