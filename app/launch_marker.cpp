@@ -54,7 +54,7 @@ bool updateLaunchMarker(const std::wstring& simulatorFolder, bool launchWithFs,
 
 void LaunchMarkerUpkeep::tick(const std::wstring& simulatorFolder, bool launchWithFs,
                               const std::wstring& programPath) {
-  if (simulatorFolder.empty()) return;
+  if (held_ || simulatorFolder.empty()) return;
   if (attempted_ && simulatorFolder == lastFolder_ && launchWithFs == lastLaunchWithFs_) return;
   attempted_ = true;
   lastFolder_ = simulatorFolder;

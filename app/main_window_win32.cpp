@@ -75,6 +75,8 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   programPath_ = programPath();
 
   const SettingsLoad loaded = loadSettingsFile();
+  // Defaults that stand in for the user's settings do not decide the launch marker.
+  if (loaded == SettingsLoad::Unreadable || !dataFolder_) launchMarker_.hold();
   if (settingsFlags_[Setting::StartOnTop])
     SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   applySettings();
@@ -127,6 +129,7 @@ void MainWindow::changeSettings(const SettingsFlags& next) {
   settingsFlags_ = next;
   applySettings();
   checkSettingsMenu();
+  launchMarker_.release();  // the flags in force are now the user's
   if (!dataFolder_) return;  // without a data folder the settings last for this run only
   if (!saveSettings(joinPath(*dataFolder_, L"settings.dat"), settingsFlags_)) {
     logf("settings.dat could not be saved");

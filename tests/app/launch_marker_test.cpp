@@ -119,6 +119,23 @@ TEST_F(LaunchMarkerUpkeepTest, ActsOnlyWhenTheFolderOrTheSettingChanges) {
             lines_);
 }
 
+// settings.dat could not be read: the defaults ("launch with FS" off) do not delete the marker
+// the user's file asked for, until the user changes a setting.
+TEST_F(LaunchMarkerUpkeepTest, AHeldMarkerIsLeftUntilReleased) {
+  const std::wstring program = L"C:\\Zelto\\Zelto.exe";
+  ASSERT_TRUE(updateLaunchMarker(simulator(), true, program));
+  LaunchMarkerUpkeep upkeep;
+  upkeep.hold();
+  upkeep.tick(simulator(), false, program);
+  upkeep.tick(simulator(), false, program);
+  EXPECT_TRUE(fs::exists(marker()));
+  EXPECT_TRUE(lines_.empty());
+  upkeep.release();
+  upkeep.tick(simulator(), false, program);
+  EXPECT_FALSE(fs::exists(marker()));
+  EXPECT_EQ(1u, lines_.size());
+}
+
 TEST_F(LaunchMarkerUpkeepTest, AFailureIsLoggedOnceAndANewFolderTriesAgain) {
   LaunchMarkerUpkeep upkeep;
   const std::wstring missing = (folder_ / "gone").wstring();
