@@ -23,9 +23,11 @@ struct MenuHooks {
   ViewNames names;
   HHOOK callReturnHook = nullptr;
   HHOOK messageHook = nullptr;
-  std::vector<HMENU> relabelledMenus;  // given back their own texts when the hooks go
+  RelabelledMenus relabelledMenus;  // given back their own texts when the hooks go
 };
 MenuHooks hooks;
+
+HMENU asMenu(std::uintptr_t handle) { return reinterpret_cast<HMENU>(handle); }
 
 std::wstring loadMenuText(HMENU menu, UINT commandId) {
   if (menu == nullptr) return {};
@@ -77,9 +79,12 @@ void relabelMenu(HMENU menu, bool fresh) {
       info.fMask = MIIM_STRING;
       info.dwTypeData = wanted.data();
       SetMenuItemInfoW(menu, position, TRUE, &info);
-      if (fresh && std::find(hooks.relabelledMenus.begin(), hooks.relabelledMenus.end(), menu) ==
-                       hooks.relabelledMenus.end())
-        hooks.relabelledMenus.push_back(menu);
+      const auto handle = reinterpret_cast<std::uintptr_t>(menu);
+      if (fresh) {
+        hooks.relabelledMenus.remember(handle, [](std::uintptr_t m) { return IsMenu(asMenu(m)) != FALSE; });
+      } else {
+        hooks.relabelledMenus.forget(handle);
+      }
     }
     addCommandId(hooks.names.rows[decision->row], GetMenuItemID(menu, position));
   }
@@ -133,8 +138,9 @@ bool installMenuHooks(ViewBlock& block, double secondsPerTick) {
 
 void removeMenuHooks() {
   // The simulator keeps running without us: its menu shows its own names again.
-  for (HMENU menu : hooks.relabelledMenus) {
-    if (IsMenu(menu)) relabelMenu(menu, false);
+  const std::vector<std::uintptr_t> menus = hooks.relabelledMenus.menus();
+  for (std::uintptr_t menu : menus) {
+    if (IsMenu(asMenu(menu))) relabelMenu(asMenu(menu), false);
   }
   hooks.relabelledMenus.clear();
   if (hooks.callReturnHook != nullptr) UnhookWindowsHookEx(hooks.callReturnHook);

@@ -1,5 +1,7 @@
 #include "module/view_entries.h"
 
+#include <algorithm>
+
 #include "common/sim_layout.h"
 
 namespace zelto::module {
@@ -74,6 +76,22 @@ std::optional<std::uint32_t> pickFromRetrievedMessage(bool removed, std::uint32_
     return std::nullopt;
   }
   return std::uint32_t(wParam);
+}
+
+void RelabelledMenus::remember(std::uintptr_t menu,
+                               const std::function<bool(std::uintptr_t)>& stillAMenu) {
+  if (std::find(menus_.begin(), menus_.end(), menu) != menus_.end()) return;
+  if (menus_.size() >= kCapacity) {
+    menus_.erase(std::remove_if(menus_.begin(), menus_.end(),
+                                [&](std::uintptr_t m) { return !stillAMenu(m); }),
+                 menus_.end());
+  }
+  if (menus_.size() >= kCapacity) menus_.erase(menus_.begin());
+  menus_.push_back(menu);
+}
+
+void RelabelledMenus::forget(std::uintptr_t menu) {
+  menus_.erase(std::remove(menus_.begin(), menus_.end(), menu), menus_.end());
 }
 
 }  // namespace zelto::module

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelto::module {
 
@@ -66,5 +68,21 @@ std::optional<std::uint32_t> pickFromReturnedCall(std::uint32_t message, std::ui
                                                   std::intptr_t lParam);
 std::optional<std::uint32_t> pickFromRetrievedMessage(bool removed, std::uint32_t message,
                                                       std::uintptr_t wParam, std::intptr_t lParam);
+
+// The menus whose entries carry Zelto's names, given their own names back when the module stops.
+// Bounded: a simulator that makes a new pop-up menu for each opening would otherwise grow it for
+// the whole flight. Menus that no longer exist are dropped first, then the oldest.
+class RelabelledMenus {
+ public:
+  static constexpr std::size_t kCapacity = 16;
+
+  void remember(std::uintptr_t menu, const std::function<bool(std::uintptr_t)>& stillAMenu);
+  void forget(std::uintptr_t menu);
+  const std::vector<std::uintptr_t>& menus() const { return menus_; }
+  void clear() { menus_.clear(); }
+
+ private:
+  std::vector<std::uintptr_t> menus_;
+};
 
 }  // namespace zelto::module

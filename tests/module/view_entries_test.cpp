@@ -1,5 +1,6 @@
 #include "module/view_entries.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -93,6 +94,25 @@ TEST(ViewNames, PickedCommandGivesTheRowsViewMode) {
   EXPECT_EQ(4u, viewModeForCommand(names, 7));
   EXPECT_EQ(3u, viewModeForCommand(names, 9));
   EXPECT_FALSE(viewModeForCommand(names, 8).has_value());
+}
+
+TEST(RelabelledMenusTest, StaysBoundedDroppingGoneMenusFirstThenTheOldest) {
+  RelabelledMenus menus;
+  for (std::uintptr_t m = 1; m <= 1000; ++m) {  // each opening a new menu, none destroyed
+    menus.remember(m, [](std::uintptr_t) { return true; });
+  }
+  EXPECT_EQ(RelabelledMenus::kCapacity, menus.menus().size());
+  EXPECT_EQ(1000 - RelabelledMenus::kCapacity + 1, menus.menus().front()) << "the oldest went";
+
+  menus.clear();
+  const std::vector<std::uintptr_t> alive = {1, 3};
+  auto stillAMenu = [&](std::uintptr_t m) { return std::find(alive.begin(), alive.end(), m) != alive.end(); };
+  for (std::uintptr_t m = 1; m <= RelabelledMenus::kCapacity; ++m) menus.remember(m, stillAMenu);
+  menus.remember(1, stillAMenu);  // known already
+  menus.remember(100, stillAMenu);
+  EXPECT_EQ((std::vector<std::uintptr_t>{1, 3, 100}), menus.menus()) << "the gone ones made room";
+  menus.forget(3);
+  EXPECT_EQ((std::vector<std::uintptr_t>{1, 100}), menus.menus());
 }
 
 TEST(MenuPicks, OnlyMenuCommandsWithoutControl) {
