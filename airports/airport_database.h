@@ -1,0 +1,42 @@
+// The merged airport list: records in order of first appearance, an exact ident map, each
+// airport's extent, and the scenery fingerprint it was built from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "airports/airport_records.h"
+
+namespace zelto::airports {
+
+// The largest distance (metres, flat earth around the reference point, altitude ignored) from an
+// airport's reference point to its tower, either end of any runway, or any parking spot.
+double airportExtent(const AirportRecord& airport);
+
+class AirportDatabase {
+ public:
+  // Appends an airport with a new ident; one whose ident is known replaces that record whole, in
+  // place, so a later (higher) layer wins while the list keeps the first appearance's order.
+  void merge(AirportRecord airport);
+  void clear();
+
+  const std::vector<AirportRecord>& records() const { return records_; }
+  const std::vector<double>& extents() const { return extents_; }  // metres, parallel to records
+  // The list index of `ident` (exact, case-sensitive), or -1.
+  std::ptrdiff_t indexOf(std::string_view ident) const;
+
+  std::uint64_t fingerprint() const { return fingerprint_; }
+  void setFingerprint(std::uint64_t fingerprint) { fingerprint_ = fingerprint; }
+
+ private:
+  std::vector<AirportRecord> records_;
+  std::vector<double> extents_;
+  std::unordered_map<std::string, std::size_t> index_;
+  std::uint64_t fingerprint_ = 0;
+};
+
+}  // namespace zelto::airports
