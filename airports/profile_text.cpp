@@ -43,9 +43,10 @@ ProfileText::ProfileText(std::span<const std::uint8_t> bytes) {
     if (line.front() == L'[') {
       const auto close = line.find(L']');
       const std::wstring name = trim(line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
+      const std::wstring lowerName = lower(name);
       const auto same = std::find_if(sections_.begin(), sections_.end(),
-                                     [&](const Section& s) { return lower(s.name) == lower(name); });
-      current = same != sections_.end() ? &*same : &sections_.emplace_back(Section{name, {}});
+                                     [&](const Section& s) { return s.lowerName == lowerName; });
+      current = same != sections_.end() ? &*same : &sections_.emplace_back(Section{name, lowerName, {}});
       continue;
     }
     const auto equals = line.find(L'=');
@@ -78,7 +79,7 @@ const std::wstring* ProfileText::find(const std::wstring& section, const std::ws
   const std::wstring wantedSection = lower(section);
   const std::wstring wantedKey = lower(key);
   for (const Section& s : sections_) {
-    if (lower(s.name) != wantedSection) continue;
+    if (s.lowerName != wantedSection) continue;
     for (const Entry& entry : s.entries)
       if (entry.key == wantedKey) return &entry.value;
   }

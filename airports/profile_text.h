@@ -29,6 +29,7 @@ class ProfileText final : public ProfileSource {
   };
   struct Section {
     std::wstring name;
+    std::wstring lowerName;
     std::vector<Entry> entries;
   };
   const std::wstring* find(const std::wstring& section, const std::wstring& key) const;

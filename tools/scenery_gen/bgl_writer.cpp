@@ -116,9 +116,7 @@ Bytes airportRecord(const AirportSpec& a) {
   Bytes out;
   const std::size_t start = begin(out, 0x0003);
   addU8(out, static_cast<std::uint8_t>(a.runways.size()));  // counts (not read)
-  addU8(out, 0);
-  addU8(out, 0);
-  addU8(out, 0);
+  addZeros(out, 5);
   addU32(out, packLongitude(a.longitude));
   addU32(out, packLatitude(a.latitude));
   addU32(out, altitudeMillimetres(a.altitudeMetres));
