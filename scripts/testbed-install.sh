@@ -72,6 +72,16 @@ printf '%s\r\n' \
   '[Area.002]' 'Title=Addon Scenery' 'Local=Addon Scenery' 'Layer=2' 'Active=TRUE' 'Required=FALSE' \
   > "$fs9/scenery.cfg"
 
+# Scenery: the whole world from testdata/ourairports, written by the project's generator
+# (tools/scenery_gen, built for the build machine in the win32 tree as host/scenery_gen) over the
+# small scenery.cfg above. ZELTO_SCENERY=small writes the few countries the tests use instead.
+scenery_gen="$(cd "$bin/.." && pwd)/host/scenery_gen"
+if [ -x "$scenery_gen" ]; then
+  "$scenery_gen" "--${ZELTO_SCENERY:-world}" "$root/testdata/ourairports" "$fs9" --absolute-root 'C:\FS9' >&2
+else
+  echo "testbed-install: $scenery_gen is missing (build the win32 preset); small scenery.cfg only" >&2
+fi
+
 wine reg add 'HKLM\SOFTWARE\Microsoft\Microsoft Games\Flight Simulator\9.0' \
   /v 'EXE Path' /t REG_SZ /d 'C:\FS9' /f >/dev/null 2>&1
 wineserver -w

@@ -1,0 +1,99 @@
+#include "airports/nearby_airports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace zelto::airports {
+
+namespace {
+
+GeoPosition at(double latitude, double longitude, double altitude) { return {latitude, longitude, altitude}; }
+
+// The smallest distance from the aircraft to the airport's reference point, tower, runway ends
+// and parking spots.
+double nearestDistance(const AirportRecord& a, const GeoPosition& aircraft) {
+  double nearest = localDistance(aircraft, at(a.latitude, a.longitude, a.altitude));
+  if (a.hasTower) nearest = std::min(nearest, localDistance(aircraft, at(a.towerLatitude, a.towerLongitude, a.altitude)));
+  constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+  for (const RunwayRecord& r : a.runways) {
+    const double half = r.length / 2.0;
+    const double east = half * std::sin(r.heading * kDegToRad);
+    const double north = half * std::cos(r.heading * kDegToRad);
+    const GeoPosition centre = at(r.latitude, r.longitude, r.altitude);
+    nearest = std::min({nearest, localDistance(aircraft, offsetGeoPosition(centre, -east, 0, -north)),
+                        localDistance(aircraft, offsetGeoPosition(centre, east, 0, north))});
+  }
+  for (const ParkingRecord& p : a.parkings)
+    nearest = std::min(nearest, localDistance(aircraft, at(p.latitude, p.longitude, a.altitude)));
+  return nearest;
+}
+
+// Steps 1 to 3 of the rule for one airport; false when it is not listed.
+bool nearby(const AirportDatabase& db, std::size_t i, const GeoPosition& aircraft, double& distance) {
+  const AirportRecord& a = db.records()[i];
+  if (aircraft.altitudeMetres - a.altitude > kMaxHeightAboveAirport) return false;
+  if (localDistance(at(a.latitude, a.longitude, a.altitude), aircraft) > db.extents()[i] + kNearbyMetres) return false;
+  distance = nearestDistance(a, aircraft);
+  return distance <= kNearbyMetres;  // a distance that is not a number is not near
+}
+
+void sortNearestFirst(std::vector<NearbyAirport>& list) {
+  std::sort(list.begin(), list.end(), [](const NearbyAirport& x, const NearbyAirport& y) {
+    return x.distance != y.distance ? x.distance < y.distance : x.index < y.index;
+  });
+}
+
+}  // namespace
+
+double localDistance(const GeoPosition& origin, const GeoPosition& point) {
+  const double north = (point.latitudeDeg - origin.latitudeDeg) * sim::kMetresPerDegreeLatitude;
+  const double up = point.altitudeMetres - origin.altitudeMetres;
+  const double east = wrapLongitudeDeg(point.longitudeDeg - origin.longitudeDeg) *
+                      metresPerDegreeLongitude(origin.latitudeDeg);
+  return std::sqrt(east * east + up * up + north * north);
+}
+
+std::vector<NearbyAirport> findNearbyAirportsPlain(const AirportDatabase& database, const GeoPosition& aircraft) {
+  std::vector<NearbyAirport> list;
+  double distance = 0;
+  for (std::size_t i = 0; i < database.records().size(); ++i)
+    if (nearby(database, i, aircraft, distance)) list.push_back({i, distance});
+  sortNearestFirst(list);
+  return list;
+}
+
+NearbyAirportIndex::NearbyAirportIndex(const AirportDatabase& database) : database_(database) {
+  const auto& records = database.records();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const double reach = database.extents()[i] + kNearbyMetres;
+    if (!std::isfinite(reach) || !std::isfinite(records[i].latitude)) {
+      alwaysCheck_.push_back(i);
+      continue;
+    }
+    byLatitude_.push_back(i);
+    maxReachDegrees_ = std::max(maxReachDegrees_, reach / sim::kMetresPerDegreeLatitude);
+  }
+  std::stable_sort(byLatitude_.begin(), byLatitude_.end(),
+                   [&](std::size_t x, std::size_t y) { return records[x].latitude < records[y].latitude; });
+  for (std::size_t i : byLatitude_) latitudes_.push_back(records[i].latitude);
+  maxReachDegrees_ = maxReachDegrees_ * 1.000001 + 1e-6;  // a margin over rounding in the band test
+}
+
+std::vector<NearbyAirport> NearbyAirportIndex::find(const GeoPosition& aircraft) const {
+  std::vector<NearbyAirport> list;
+  double distance = 0;
+  // An airport within reach has |north| <= its reach, so its latitude lies in this band.
+  const auto first = std::lower_bound(latitudes_.begin(), latitudes_.end(), aircraft.latitudeDeg - maxReachDegrees_);
+  const auto last = std::upper_bound(latitudes_.begin(), latitudes_.end(), aircraft.latitudeDeg + maxReachDegrees_);
+  for (auto it = first; it != last; ++it) {
+    const std::size_t i = byLatitude_[static_cast<std::size_t>(it - latitudes_.begin())];
+    if (nearby(database_, i, aircraft, distance)) list.push_back({i, distance});
+  }
+  for (std::size_t i : alwaysCheck_)
+    if (nearby(database_, i, aircraft, distance)) list.push_back({i, distance});
+  sortNearestFirst(list);
+  return list;
+}
+
+}  // namespace zelto::airports
