@@ -39,7 +39,9 @@ double axisValue(const double (&axes)[input::kAxisCount], int id) {
   return std::isfinite(v) ? unitClamp(v) : 0.0;
 }
 
+// A heading already in range is kept to the last bit (wrapping would round it).
 double wrapHeading(double value) {
+  if (value >= -kHalfTurn && value < kHalfTurn) return value;
   double h = std::fmod(value + kHalfTurn, kFullTurn);
   if (h < 0) h += kFullTurn;
   return h - kHalfTurn;
@@ -49,6 +51,14 @@ double wrapHeading(double value) {
 std::array<int, kChannelCount> simValuesOf(const EyeState& eye) {
   return {eye.offsetX, eye.offsetY, eye.offsetZ, eye.heading, eye.pitch, eye.bank,
           std::min<int>(eye.zoom, static_cast<int>(kZoomReadCap))};
+}
+
+// Which of the values read the rig's output changes.
+void setChangeFlags(const EyeState& read, EyeOutput& out) {
+  const EyeState& e = out.eye;
+  out.positionChanged = e.offsetX != read.offsetX || e.offsetY != read.offsetY || e.offsetZ != read.offsetZ;
+  out.anglesChanged = e.heading != read.heading || e.pitch != read.pitch || e.bank != read.bank;
+  out.zoomChanged = e.zoom != read.zoom;
 }
 
 bool hasKeyboardInput(const InputSnapshot& in) { return (in.keyboardMotion & kAnyMotionBits) != 0; }
@@ -176,44 +186,103 @@ EyeOutput CameraRig::update(const EyeState& read, const InputSnapshot& input, do
   EyeOutput out;
   out.eye = read;
   integrate(dt, out.eye);
-  if (!transition_.running) {
+  if (transition_.running) {
+    stepTransition(dt, out.eye);
+  } else {
     zoomStep(smoothGroups(input, dt, frame, settings), out.eye);
   }
-  // A running glide steps here instead of the free motion.
-
-  const std::array<int, kChannelCount> written = simValuesOf(out.eye);
-  out.positionChanged = written[kChannelX] != sim[kChannelX] || written[kChannelY] != sim[kChannelY] ||
-                        written[kChannelZ] != sim[kChannelZ];
-  out.anglesChanged = written[kChannelHeading] != sim[kChannelHeading] ||
-                      written[kChannelPitch] != sim[kChannelPitch] ||
-                      written[kChannelBank] != sim[kChannelBank];
-  out.zoomChanged = out.eye.zoom != read.zoom;
+  setChangeFlags(read, out);
   return out;
 }
 
-EyeOutput CameraRig::jumpTo(const EyeState& read, const CameraPose& pose) {
+EyeOutput CameraRig::startTransition(const EyeState& read, const CameraPose& target, Curve curve,
+                                     Easing easing, double transitionMs) {
+  adopt(simValuesOf(read));
   reset();
-  const double targets[kChannelCount] = {
-      std::clamp(pose.offsetX, translationMin_, translationMax_),
-      std::clamp(pose.offsetY, translationMin_, translationMax_),
-      std::clamp(pose.offsetZ, translationMin_, translationMax_),
-      wrapHeading(pose.heading),
-      std::clamp(pose.pitch, -kQuarterTurn, kQuarterTurn),
-      std::clamp(pose.bank, -kQuarterTurn, kQuarterTurn),
-      std::clamp(pose.zoom, kMinZoom, kMaxZoom)};
+  const ChannelValues end = clampedTarget(target);
   EyeOutput out;
   out.eye = read;
-  for (int i = 0; i < kChannelCount; ++i) {
-    channels_[i].value = std::isfinite(targets[i]) ? targets[i] : 0.0;
-    channels_[i].valid = true;
-    write(i, out.eye);
+  if (curve == Curve::Instant || !(transitionMs > 0) || !std::isfinite(transitionMs)) {
+    place(end, out.eye);
+  } else {
+    TransitionState& glide = transition_;
+    glide.startPose = currentPose();
+    // The geometric zoom blend needs a positive start.
+    glide.startPose[kChannelZoom] = std::max(glide.startPose[kChannelZoom], 1.0);
+    glide.endPose = end;
+    glide.curve = curve;
+    glide.easing = easing;
+    glide.duration = transitionMs / 1000.0;
+    glide.elapsed = 0;
+    glide.running = true;
   }
-  out.positionChanged = out.eye.offsetX != read.offsetX || out.eye.offsetY != read.offsetY ||
-                        out.eye.offsetZ != read.offsetZ;
-  out.anglesChanged = out.eye.heading != read.heading || out.eye.pitch != read.pitch ||
-                      out.eye.bank != read.bank;
-  out.zoomChanged = out.eye.zoom != read.zoom;
+  setChangeFlags(read, out);
   return out;
+}
+
+// A channel whose target is not a number stays where it is.
+ChannelValues CameraRig::clampedTarget(const CameraPose& target) const {
+  const ChannelValues wanted = {std::clamp(target.offsetX, translationMin_, translationMax_),
+                                std::clamp(target.offsetY, translationMin_, translationMax_),
+                                std::clamp(target.offsetZ, translationMin_, translationMax_),
+                                wrapHeading(target.heading),
+                                std::clamp(target.pitch, -kQuarterTurn, kQuarterTurn),
+                                std::clamp(target.bank, -kQuarterTurn, kQuarterTurn),
+                                std::clamp(target.zoom, kMinZoom, kMaxZoom)};
+  ChannelValues clamped;
+  for (int i = 0; i < kChannelCount; ++i) {
+    clamped[i] = std::isfinite(wanted[i]) ? wanted[i] : channels_[i].value;
+  }
+  return clamped;
+}
+
+// The glide's pose `seconds` after its start; the heading is not wrapped.
+ChannelValues CameraRig::glidePose(double seconds) const {
+  const TransitionState& glide = transition_;
+  const double f = ease(glide.curve, glide.easing, seconds / glide.duration);
+  ChannelValues pose;
+  for (int i = kChannelX; i <= kChannelBank; ++i) {
+    pose[i] = glide.startPose[i] + (glide.endPose[i] - glide.startPose[i]) * f;
+  }
+  // Within half a turn of the start, so that the glide turns the short way.
+  const double turn = wrapHeading(glide.endPose[kChannelHeading] - glide.startPose[kChannelHeading]);
+  pose[kChannelHeading] = glide.startPose[kChannelHeading] + turn * f;
+  // Geometric, so that each step multiplies the magnification by the same factor.
+  const double startZoom = glide.startPose[kChannelZoom];
+  pose[kChannelZoom] = startZoom * std::pow(glide.endPose[kChannelZoom] / startZoom, f);
+  return pose;
+}
+
+// The camera stands on the curve at the glide's own time, whatever the tick lengths were, so a
+// tick longer than the one before never carries it past the curve or the end. The velocity
+// leads to the next tick's point on the curve: the module extrapolates with it between ticks,
+// and input that ends the glide carries on from it.
+void CameraRig::stepTransition(double dt, EyeState& eye) {
+  TransitionState& glide = transition_;
+  glide.elapsed += dt;
+  if (!(glide.elapsed < glide.duration)) {
+    const ChannelValues end = glide.endPose;
+    reset();
+    place(end, eye);
+    return;
+  }
+  const ChannelValues now = glidePose(glide.elapsed);
+  place(now, eye);
+  if (dt > 0) {
+    const ChannelValues next = glidePose(std::min(glide.elapsed + dt, glide.duration));
+    // Both headings are unwrapped, so their difference is the short way already.
+    for (int i = kChannelX; i <= kChannelBank; ++i) combinedVelocity_[i] = (next[i] - now[i]) / dt;
+    combinedVelocity_[kChannelZoom] = 0;  // the zoom is set directly each tick
+  }
+}
+
+// Sets every channel (the heading wrapped) and writes it.
+void CameraRig::place(const ChannelValues& pose, EyeState& eye) {
+  for (int i = 0; i < kChannelCount; ++i) {
+    channels_[i].value = i == kChannelHeading ? wrapHeading(pose[i]) : pose[i];
+    channels_[i].valid = true;
+    write(i, eye);
+  }
 }
 
 void CameraRig::reset() {

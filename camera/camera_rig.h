@@ -15,6 +15,7 @@
 
 #include "camera/eye_frame.h"
 #include "camera/input_snapshot.h"
+#include "camera/transitions.h"
 #include "common/camera_types.h"
 #include "viewpoints/camera_settings.h"
 
@@ -92,8 +93,15 @@ class CameraRig {
   EyeOutput update(const EyeState& read, const InputSnapshot& input, double dt,
                    const EyeFrame& frame, const ViewKindCameraSettings& settings);
 
-  // Takes up `pose` at once (offsets, angles, zoom; the anchor is not the rig's).
-  EyeOutput jumpTo(const EyeState& read, const CameraPose& pose);
+  // Starts a glide from where the camera is to `target` (offsets, angles, zoom; the anchor is not
+  // the rig's) over `transitionMs` along the eased curve; nothing moves in this tick. The Instant
+  // curve, or no time, takes the target up at once. The target is clamped into the channels'
+  // ranges, and the glide always turns the short way.
+  EyeOutput startTransition(const EyeState& read, const CameraPose& target, Curve curve,
+                            Easing easing, double transitionMs);
+  EyeOutput jumpTo(const EyeState& read, const CameraPose& pose) {
+    return startTransition(read, pose, Curve::Instant, Easing::In, 0);
+  }
 
   // Stops all motion and ends any glide; the channel values stay.
   void reset();
@@ -110,15 +118,27 @@ class CameraRig {
   bool transitionRunning() const { return transition_.running; }
 
  private:
-  // Glides to a viewpoint set this; the rig only needs to know whether one runs.
+  // A glide: the channels follow start + (end - start) * f, the zoom start * (end / start)^f,
+  // with f the eased progress of elapsed / duration; the heading turns the short way. The end pose
+  // is the target as clamped, so that the glide ends exactly on it.
   struct TransitionState {
     bool running = false;
+    ChannelValues startPose{};
+    ChannelValues endPose{};
+    Curve curve = Curve::Instant;
+    Easing easing = Easing::In;
+    double duration = 0;  // seconds
+    double elapsed = 0;   // seconds
   };
 
   void interruptTransition(const std::array<int, kChannelCount>& simValues,
                            const InputSnapshot& input);
   void adopt(const std::array<int, kChannelCount>& simValues);
   void integrate(double dt, EyeState& eye);
+  ChannelValues clampedTarget(const CameraPose& target) const;
+  ChannelValues glidePose(double seconds) const;
+  void stepTransition(double dt, EyeState& eye);
+  void place(const ChannelValues& pose, EyeState& eye);
   double smoothGroups(const InputSnapshot& input, double dt, const EyeFrame& frame,
                       const ViewKindCameraSettings& settings);
   void smoothGroup(int group, const WantedMotion& wanted, const CameraParameters& p,
