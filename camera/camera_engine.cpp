@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/log.h"
+#include "common/flat_earth.h"
 #include "common/sim_layout.h"
 #include "common/utf8.h"
 #include "simlink/aircraft_config.h"
@@ -332,24 +333,43 @@ std::optional<EyeOutput> CameraEngine::driveRig(const Tick& t, const EyeState& e
     entering_ = Entering{kEnteringWindowSeconds, true};
   }
   if (entering_) return enterView(t, eye, frame, input);
-  if (requestForThisKind && !t.request.kindOnly) {
-    if (t.request.curve == static_cast<std::uint32_t>(Curve::Instant)) {
-      Choice choice{t.request.pose, {}};
-      std::memcpy(choice.ref, t.request.viewpointRef, sizeof choice.ref);
-      return takeUp(eye, choice);
-    }
-    // Glides along a curve start here once transitions exist; until then the camera stays put.
-  }
+  if (requestForThisKind && !t.request.kindOnly) return startGlide(t.request, eye);
   return updateRig(t, eye, frame, input);
+}
+
+// A viewpoint of the showing kind: the camera glides there along the viewpoint's curve. A static
+// viewpoint is first measured from the static camera's own anchor, so that the glide is one
+// straight line; with no anchor yet, the viewpoint and its anchor are taken up at once.
+EyeOutput CameraEngine::startGlide(const ViewRequest& request, const EyeState& eye) {
+  Choice choice{request.pose, {}};
+  std::memcpy(choice.ref, request.viewpointRef, sizeof choice.ref);
+  if (viewKind_ == ViewKind::Static) {
+    if (!staticEye_.anchorKnown) return takeUp(eye, choice);
+    restoreStaticChannels();
+    const CameraPose& p = request.pose;
+    const GeoPosition place =
+        offsetGeoPosition({p.anchorLatitudeDeg, p.anchorLongitudeDeg, p.anchorAltitudeMetres},
+                          p.offsetX * kMetresPerLinearUnit, p.offsetY * kMetresPerLinearUnit,
+                          p.offsetZ * kMetresPerLinearUnit);
+    const MetreOffset fromAnchor = metreOffsetOf(staticEye_.anchor, place);
+    choice.pose.offsetX = fromAnchor.east / kMetresPerLinearUnit;
+    choice.pose.offsetY = fromAnchor.up / kMetresPerLinearUnit;
+    choice.pose.offsetZ = fromAnchor.north / kMetresPerLinearUnit;
+  }
+  recordEntered(choice.ref);
+  return rig_.startTransition(eye, choice.pose, static_cast<Curve>(request.curve),
+                              static_cast<Easing>(request.easing), request.transitionMs);
 }
 
 // The static eye is the program's own, kept in full: a rig that lost its channels takes them back
 // from it, never from its 16-bit words (a camera far from its anchor would jump by 256 m steps).
+void CameraEngine::restoreStaticChannels() {
+  for (int i = kChannelX; i <= kChannelBank; ++i) rig_.restoreChannel(i, staticEye_.values[i]);
+}
+
 EyeOutput CameraEngine::updateRig(const Tick& t, const EyeState& eye, const EyeFrame& frame,
                                   const InputSnapshot& input) {
-  if (viewKind_ == ViewKind::Static) {
-    for (int i = kChannelX; i <= kChannelBank; ++i) rig_.restoreChannel(i, staticEye_.values[i]);
-  }
+  if (viewKind_ == ViewKind::Static) restoreStaticChannels();
   const CameraSettings settings = settings_.load();
   return rig_.update(eye, input, t.dt, frame, settings.forKind(viewKind_));
 }
@@ -419,9 +439,14 @@ EyeOutput CameraEngine::takeUp(const EyeState& eye, const Choice& choice) {
                          choice.pose.anchorAltitudeMetres};
     staticEye_.anchorKnown = true;
   }
-  enteredKind_ = choice.ref[0];
-  std::memcpy(enteredRef_, choice.ref + 1, sizeof enteredRef_);
+  recordEntered(choice.ref);
   return rig_.jumpTo(eye, choice.pose);
+}
+
+// The viewpoint the camera last took up, for the user interface to mark.
+void CameraEngine::recordEntered(const std::uint32_t (&ref)[4]) {
+  enteredKind_ = ref[0];
+  std::memcpy(enteredRef_, ref + 1, sizeof enteredRef_);
 }
 
 // Returns the raw zoom the simulator holds after the writes.

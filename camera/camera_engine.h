@@ -108,6 +108,9 @@ class CameraEngine final : public TickTarget {
                                      const InputSnapshot& input);
   EyeOutput updateRig(const Tick& t, const EyeState& eye, const EyeFrame& frame,
                       const InputSnapshot& input);
+  EyeOutput startGlide(const ViewRequest& request, const EyeState& eye);
+  void restoreStaticChannels();
+  void recordEntered(const std::uint32_t (&ref)[4]);
   std::optional<Choice> defaultPose() const;
   EyeOutput takeUp(const EyeState& eye, const Choice& choice);
   std::uint16_t writeEye(const SimulatorViewState& view, const std::optional<EyeOutput>& out);

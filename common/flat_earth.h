@@ -42,4 +42,17 @@ inline GeoPosition offsetGeoPosition(const GeoPosition& origin, double eastMetre
   return p;
 }
 
+// The metres east, up and north of `origin` at which `position` lies; the inverse of
+// offsetGeoPosition (longitude measured the short way round).
+struct MetreOffset {
+  double east = 0, up = 0, north = 0;
+};
+inline MetreOffset metreOffsetOf(const GeoPosition& origin, const GeoPosition& position) {
+  MetreOffset m;
+  m.east = wrapLongitudeDeg(position.longitudeDeg - origin.longitudeDeg) * metresPerDegreeLongitude(origin.latitudeDeg);
+  m.up = position.altitudeMetres - origin.altitudeMetres;
+  m.north = (position.latitudeDeg - origin.latitudeDeg) * sim::kMetresPerDegreeLatitude;
+  return m;
+}
+
 }  // namespace zelto

@@ -318,7 +318,12 @@ TEST_F(EngineTest, AStaticCameraFarFromItsAnchorKeepsItsPlaceThroughAFailedWrite
   tick();
   const double far = 400.0 * 256;  // 400 m east of the anchor: beyond the eye's 16-bit words
   const ViewpointRef ref = {3, 5, 0, 0};
-  engine.requestViewpoint(ref, poseAt(far, 0, 0), Curve::Instant, Easing::In, 0, ViewKind::Static);
+  CameraPose viewpoint = poseAt(far, 0, 0);
+  const CameraStatus entered = engine.readStatus();
+  viewpoint.anchorLatitudeDeg = entered.pose.anchorLatitudeDeg;
+  viewpoint.anchorLongitudeDeg = entered.pose.anchorLongitudeDeg;
+  viewpoint.anchorAltitudeMetres = entered.pose.anchorAltitudeMetres;
+  engine.requestViewpoint(ref, viewpoint, Curve::Instant, Easing::In, 0, ViewKind::Static);
   sim.failWrites = true;
   const int zoomWrites = sim.zoomWrites;
   tick();

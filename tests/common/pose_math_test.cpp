@@ -185,5 +185,19 @@ TEST(SimFixedPoint, PositionRoundTripsAndTheLongitudeSeam) {
   EXPECT_EQ(INT64_MAX, altitudeToSim(1e300));
 }
 
+TEST(FlatEarth, MetreOffsetsAreTheInverseOfMovingByThem) {
+  struct Case {
+    GeoPosition origin;
+    double east, up, north;
+  };
+  for (const Case& c : {Case{{46.0, 14.5, 300}, 30, -5, 100}, Case{{-33.9, 151.2, 0}, -2500, 40, -70000},
+                        Case{{10, 179.9995, 0}, 200, 0, 0}, Case{{-5, -179.9995, 10}, -200, 0, 3}}) {
+    const MetreOffset m = metreOffsetOf(c.origin, offsetGeoPosition(c.origin, c.east, c.up, c.north));
+    EXPECT_NEAR(m.east, c.east, 1e-6) << c.origin.longitudeDeg << " (across the seam at 180)";
+    EXPECT_NEAR(m.up, c.up, 1e-9);
+    EXPECT_NEAR(m.north, c.north, 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace zelto

@@ -1,0 +1,143 @@
+// The camera tick carrying out viewpoint requests as glides, against the fake simulator.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "camera/camera_engine.h"
+#include "common/flat_earth.h"
+#include "tests/camera/fake_ports.h"
+
+namespace zelto::camera {
+namespace {
+
+namespace motion = input::motion;
+
+constexpr double kTick = 0.01;
+
+struct GlidingEngine : ::testing::Test {
+  void run(int ticks = 1) {
+    for (int i = 0; i < ticks; ++i) {
+      engine.tick(counter, counter == 0, false, kTick);
+      counter += 100;
+    }
+  }
+  void request(std::uint32_t id, const CameraPose& pose, Curve curve, double ms, ViewKind kind) {
+    const ViewpointRef ref = {static_cast<std::uint32_t>(kind), id, 0, 0};
+    engine.requestViewpoint(ref, pose, curve, Easing::Out, ms, kind);
+  }
+
+  testing::FakeSimulator sim;
+  testing::FakeInput input;
+  CameraEngine engine{sim, input};
+  std::int64_t counter = 0;
+};
+
+CameraPose target() {
+  CameraPose p;
+  p.offsetX = 1000;
+  p.offsetY = 200;
+  p.offsetZ = -300;
+  p.heading = -2000;
+  p.pitch = 500;
+  p.zoom = 128;
+  return p;
+}
+
+TEST_F(GlidingEngine, AViewpointOfTheShowingKindIsReachedAlongItsCurve) {
+  run();
+  request(42, target(), Curve::Cubic, 1000, ViewKind::Interior);
+  run();
+  CameraStatus status = engine.readStatus();
+  EXPECT_EQ(status.busy, 1);
+  EXPECT_EQ(status.enteredKind, 1u);
+  EXPECT_EQ(status.enteredRef[0], 42u) << "echoed as soon as the camera sets out";
+  EXPECT_EQ(sim.view.eyeOffset[0], 0) << "nothing moves in the tick the glide starts";
+
+  for (int k = 1; k <= 99; ++k) {
+    run();
+    const double f = ease(Curve::Cubic, Easing::Out, k * kTick);
+    ASSERT_NEAR(sim.view.eyeOffset[0], 1000 * f, 0.5 + 1e-6) << k;
+    ASSERT_NEAR(sim.view.eyeAngles[0], -2000 * f, 0.5 + 1e-6) << k;
+    ASSERT_NEAR(sim.view.rawZoom, 64 * std::pow(2.0, f), 0.5 + 1e-6) << k;
+  }
+  EXPECT_EQ(engine.readStatus().busy, 1);
+  run(2);
+  status = engine.readStatus();
+  EXPECT_EQ(status.busy, 0);
+  EXPECT_EQ(sim.view.eyeOffset[0], 1000);
+  EXPECT_EQ(sim.view.eyeOffset[1], 200);
+  EXPECT_EQ(sim.view.eyeOffset[2], -300);
+  EXPECT_EQ(sim.view.eyeAngles[0], -2000);
+  EXPECT_EQ(sim.view.rawZoom, 128);
+  EXPECT_EQ(status.pose.heading, -2000);
+  EXPECT_EQ(sim.poses.back().flags, kPoseFlagWritten | kPoseFlagActive);
+}
+
+TEST_F(GlidingEngine, ACameraKeyEndsTheGlideWithoutAJump) {
+  run();
+  request(1, target(), Curve::Quadratic, 2000, ViewKind::Interior);
+  run(100);
+  const std::int16_t before = sim.view.eyeOffset[0];
+  run();
+  const int glideStep = sim.view.eyeOffset[0] - before;
+  ASSERT_GT(glideStep, 3);
+  input.next.keyboardMotion = motion::kZoomIn;
+  run();
+  EXPECT_EQ(engine.readStatus().busy, 0);
+  EXPECT_NEAR(sim.view.eyeOffset[0] - before - glideStep, glideStep, 1);
+  EXPECT_NE(sim.view.eyeOffset[0], 1000) << "no snap to the end";
+}
+
+TEST_F(GlidingEngine, AViewChangeDropsTheGlide) {
+  run();
+  request(1, target(), Curve::Sinusoidal, 1000, ViewKind::Interior);
+  run(30);
+  sim.view.viewMode = 4;
+  sim.view.viewAddress = 0x2000;
+  run(50);
+  EXPECT_EQ(engine.readStatus().busy, 0);
+  EXPECT_EQ(sim.view.eyeOffset[0], 0) << "the default exterior pose stays";
+  EXPECT_EQ(sim.view.eyeOffset[2], -20 * 256);
+}
+
+// A static viewpoint has its own anchor; the camera keeps its anchor and glides there in a
+// straight line of offsets from it.
+TEST_F(GlidingEngine, AStaticViewpointIsMeasuredFromTheCamerasAnchor) {
+  sim.aircraft = {true, true, {46.0, 14.5, 300.0}, 16384.0, 0.0, 0.1};
+  sim.view.viewMode = 3;
+  sim.view.viewAddress = 0x3000;
+  run();
+  const CameraStatus entered = engine.readStatus();
+  ASSERT_EQ(entered.viewKind, 3u);
+  const GeoPosition anchor{entered.pose.anchorLatitudeDeg, entered.pose.anchorLongitudeDeg,
+                           entered.pose.anchorAltitudeMetres};
+  // 100 m north of the camera's anchor, 30 m east and 5 m up from its own.
+  CameraPose viewpoint;
+  const GeoPosition own = offsetGeoPosition(anchor, -30, -5, 100);
+  viewpoint.anchorLatitudeDeg = own.latitudeDeg;
+  viewpoint.anchorLongitudeDeg = own.longitudeDeg;
+  viewpoint.anchorAltitudeMetres = own.altitudeMetres;
+  viewpoint.offsetX = 30 * 256;
+  viewpoint.offsetY = 5 * 256;
+  viewpoint.zoom = 64;
+  request(9, viewpoint, Curve::Cubic, 500, ViewKind::Static);
+  run(30);
+  CameraStatus status = engine.readStatus();
+  EXPECT_EQ(status.busy, 1);
+  EXPECT_GT(status.pose.offsetZ, 0);
+  EXPECT_LT(status.pose.offsetZ, 100 * 256);
+  run(30);
+  status = engine.readStatus();
+  EXPECT_EQ(status.busy, 0);
+  EXPECT_EQ(status.pose.anchorLatitudeDeg, anchor.latitudeDeg) << "the anchor stays";
+  // Flat earth: a metre east is a little more longitude 100 m further north.
+  EXPECT_NEAR(status.pose.offsetX, 0, 1);
+  EXPECT_NEAR(status.pose.offsetY, 0, 1e-6);
+  EXPECT_NEAR(status.pose.offsetZ, 100 * 256, 1e-6);
+  EXPECT_EQ(status.enteredKind, 3u);
+  EXPECT_EQ(status.enteredRef[0], 9u);
+  EXPECT_EQ(sim.offsetWrites + sim.angleWrites, 0) << "never written into the tower";
+}
+
+}  // namespace
+}  // namespace zelto::camera
