@@ -333,6 +333,13 @@ TEST_F(EngineTest, AStaticCameraFarFromItsAnchorKeepsItsPlaceThroughAFailedWrite
   EXPECT_NEAR(engine.readStatus().pose.offsetX, far, 1) << "taken back in full, not from 16 bits";
   ASSERT_EQ(lastPose().flags, kPoseFlagWritten | kPoseFlagActive);
   EXPECT_NEAR(lastPose().position[0], far, 1);
+
+  // Entered afresh with no aircraft position: after the wait the camera stays where it was.
+  sim.aircraft.valid = false;
+  engine.requestViewKind(3);
+  ticksFor(1.2);
+  EXPECT_NEAR(engine.readStatus().pose.offsetX, far, 1);
+  EXPECT_NEAR(lastPose().position[0], far, 1);
 }
 
 // What the user interface sees while a flight settles: read in the middle of the tick, as the
