@@ -332,6 +332,10 @@ std::optional<EyeOutput> CameraEngine::driveRig(const Tick& t, const EyeState& e
   if (requestForThisKind && t.request.kindOnly && !t.final) {
     entering_ = Entering{kEnteringWindowSeconds, true};
   }
+  // A viewpoint picked while its view is being entered is the pose to enter with, not lost.
+  if (entering_ && requestForThisKind && !t.request.kindOnly) {
+    pending_ = PendingRequest{t.request, kPendingRequestSeconds};
+  }
   if (entering_) return enterView(t, eye, frame, input);
   if (requestForThisKind && !t.request.kindOnly) return startGlide(t.request, eye);
   return updateRig(t, eye, frame, input);

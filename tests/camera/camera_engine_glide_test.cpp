@@ -139,5 +139,25 @@ TEST_F(GlidingEngine, AStaticViewpointIsMeasuredFromTheCamerasAnchor) {
   EXPECT_EQ(sim.offsetWrites + sim.angleWrites, 0) << "never written into the tower";
 }
 
+TEST_F(GlidingEngine, AViewpointPickedWhileItsViewIsEnteredIsTakenUp) {
+  sim.view.viewMode = 3;  // the static view waits for the aircraft's position
+  sim.view.viewAddress = 0x3000;
+  run();
+  ASSERT_EQ(engine.readStatus().busy, 1);
+  CameraPose viewpoint;
+  viewpoint.anchorLatitudeDeg = 46.01;
+  viewpoint.anchorLongitudeDeg = 14.49;
+  viewpoint.anchorAltitudeMetres = 320;
+  viewpoint.offsetZ = 512;
+  viewpoint.zoom = 64;
+  request(4, viewpoint, Curve::Cubic, 1000, ViewKind::Static);
+  run();
+  const CameraStatus status = engine.readStatus();
+  EXPECT_EQ(status.busy, 0) << "taken up at once, as on entering";
+  EXPECT_EQ(status.enteredRef[0], 4u);
+  EXPECT_EQ(status.pose.anchorLatitudeDeg, 46.01);
+  EXPECT_EQ(status.pose.offsetZ, 512);
+}
+
 }  // namespace
 }  // namespace zelto::camera
