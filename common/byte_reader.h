@@ -5,6 +5,7 @@
 // failed or bytes remain.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,14 @@ class ByteReader {
   std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)); }
   std::uint16_t u16() { return static_cast<std::uint16_t>(take(2)); }
   std::uint32_t u32() { return static_cast<std::uint32_t>(take(4)); }
+  double f64() { return std::bit_cast<double>(take(8)); }
+  // The next `count` bytes (empty, and `ok` cleared, when they run short).
+  std::span<const std::uint8_t> bytes(std::size_t count) {
+    if (!has(count)) return {};
+    const std::span<const std::uint8_t> out = bytes_.subspan(pos_, count);
+    pos_ += count;
+    return out;
+  }
 
   // Consumes `text.size()` bytes; false (and a cleared `ok`) when they differ or run short.
   bool expect(std::string_view text) {
@@ -62,6 +71,8 @@ class ByteWriter {
   void u8(std::uint8_t value) { put(value, 1); }
   void u16(std::uint16_t value) { put(value, 2); }
   void u32(std::uint32_t value) { put(value, 4); }
+  void f64(double value) { put(std::bit_cast<std::uint64_t>(value), 8); }
+  void append(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
   void text(std::string_view text) {
     for (char c : text) bytes_.push_back(static_cast<std::uint8_t>(c));
   }

@@ -31,6 +31,7 @@ struct CameraPose {
   double heading = 0, pitch = 0, bank = 0;       // angle units
   double zoom = 0;                               // zoom units
   double anchorLatitudeDeg = 0, anchorLongitudeDeg = 0, anchorAltitudeMetres = 0;
+  friend bool operator==(const CameraPose&, const CameraPose&) = default;
 };
 static_assert(sizeof(CameraPose) == 80, "ten doubles, as in the view request and status records");
 

@@ -62,6 +62,13 @@ struct SnapRange {
   std::optional<double> snap(double value) const;
 };
 
+// The mouse moves no translation: its TranslationSpeed and TranslationWeight keep their
+// defaults, are never stored and never shown.
+constexpr bool isStoredCameraParameter(InputGroup group, CameraParameter parameter) {
+  return group != InputGroup::Mouse ||
+         (parameter != CameraParameter::TranslationSpeed && parameter != CameraParameter::TranslationWeight);
+}
+
 SnapRange cameraParameterRange(ViewKind kind, InputGroup group, CameraParameter parameter);
 
 // Snaps `value` into the parameter's range and stores it. False (nothing changed) when the

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "camera/transitions.h"
 #include "common/camera_types.h"
 #include "input/bindings.h"
 #include "viewpoints/camera_settings.h"
@@ -16,12 +17,9 @@
 
 namespace zelto {
 
-// Transition curves (Instant, Sinusoidal, Quadratic, Cubic, Quartic, Quintic, Exponential,
-// Circular) and easings (In, InOut, Out), by number as files store them.
-inline constexpr std::uint32_t kCurveCount = 8;
-inline constexpr std::uint32_t kEasingCount = 3;
-inline constexpr std::uint32_t kDefaultCurve = 3;   // Cubic
-inline constexpr std::uint32_t kDefaultEasing = 2;  // Out
+// The glide's curve and easing by number (camera::Curve, camera::Easing), as files store them.
+inline constexpr std::uint32_t kDefaultCurve = static_cast<std::uint32_t>(camera::Curve::Cubic);
+inline constexpr std::uint32_t kDefaultEasing = static_cast<std::uint32_t>(camera::Easing::Out);
 inline constexpr double kDefaultTransitionMs = 1000;
 inline constexpr SnapRange kTransitionMsRange{100, 10000, 50};
 
