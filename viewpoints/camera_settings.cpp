@@ -23,6 +23,12 @@ std::optional<double> SnapRange::snap(double value) const {
   // std::round rounds halves away from zero. Kept in double: a huge value must not overflow.
   const double steps = std::round((max - min) / step);
   const double index = std::clamp(std::round((value - min) / step), 0.0, steps);
+  // For a decimal step below 1 the grid point is the fraction (n / per unit), so that 0.1 is
+  // the double nearest 0.1 and a value read back from a file equals the one written.
+  if (step < 1) {
+    const double perUnit = std::round(1 / step);
+    return std::round(min * perUnit + index) / perUnit;
+  }
   return min + index * step;
 }
 

@@ -66,3 +66,27 @@ TEST(CameraSettingsTest, NonFiniteValuesAreRefused) {
 
 }  // namespace
 }  // namespace zelto
+
+namespace zelto {
+namespace {
+
+// A value read back from a file is snapped again: the defaults and decimal grid points must
+// come back as the very same doubles.
+TEST(CameraSettingsTest, GridPointsSnapToThemselvesExactly) {
+  const CameraSettings defaults = defaultCameraSettings();
+  for (int k = 0; k < kViewKindCount; ++k) {
+    for (int g = 0; g < kInputGroupCount; ++g) {
+      for (int p = 0; p < kCameraParameterCount; ++p) {
+        const double value = defaults.kinds[k].groups[g].values[p];
+        const SnapRange range = cameraParameterRange(viewKindOfIndex(k), static_cast<InputGroup>(g),
+                                                     static_cast<CameraParameter>(p));
+        EXPECT_EQ(range.snap(value), value) << k << g << p;
+      }
+    }
+  }
+  EXPECT_EQ(SnapRange({0.05, 5.0, 0.05}).snap(0.95), 0.95);
+  EXPECT_EQ(SnapRange({0.001, 0.5, 0.001}).snap(0.123), 0.123);
+}
+
+}  // namespace
+}  // namespace zelto
