@@ -119,15 +119,13 @@ void applyOrientation(const CameraContext& ctx, std::uint8_t* viewObject, std::u
   const double pitch = clampQuarterTurn(angles[1] + shake.angleUnits[1]);
   const double bank = clampQuarterTurn(angles[2] + shake.angleUnits[2]);
 
-  std::uint8_t record[sim::kViewRecordSize];
-  std::memcpy(record, ctx.windowRecord + sim::kViewRecords + sim::kViewRecordSize * recordNumber,
-              sizeof(record));
-  if (mode == sim::kModeSpot) std::memset(record + sizeof(record) - 24, 0, 24);
-  const bool addCamera = !(recordNumber != 0 && (mode == 1 || mode == 2));
-  const ViewMatrix matrix = viewMatrixFromRecord(
+  const std::uint8_t* record =
+      ctx.windowRecord + sim::kViewRecords + sim::kViewRecordSize * recordNumber;
+  const ViewMatrix matrix = viewMatrixForView(
       field<double>(record, sim::view_record::kPitchRadians),
       field<double>(record, sim::view_record::kBankRadians),
-      field<double>(record, sim::view_record::kHeadingRadians), pitch, bank, heading, addCamera);
+      field<double>(record, sim::view_record::kHeadingRadians), mode, recordNumber, heading, pitch,
+      bank);
   storeIfChanged(viewObject, view::kMatrix, matrix);
 }
 

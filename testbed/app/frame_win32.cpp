@@ -56,6 +56,13 @@ bool resolveFrameStages(const SimulatorLibraries& l, FrameStages* s) {
          resolve(l, sim::kG3dDll, "TakeSiteFaults", &s->takeG3dSiteFaults);
 }
 
+bool resolveWindowControls(const SimulatorLibraries& l, WindowControls* c) {
+  return resolve(l, sim::kWindowDll, "OpenUndockedView", &c->openUndockedView) &&
+         resolve(l, sim::kWindowDll, "SetCurrentView", &c->setCurrentView) &&
+         resolve(l, sim::kWindowDll, "SetZoomValues", &c->setZoomValues) &&
+         resolve(l, sim::kWindowDll, "SetZoomFactor", &c->setZoomFactor);
+}
+
 CameraFrame runCameraStages(const FrameStages& s, std::uint8_t* viewBytes,
                             const AircraftState& aircraft) {
   CameraFrame f;

@@ -29,6 +29,16 @@ struct FrameStages {
 // False when a library lacks one of the stages.
 bool resolveFrameStages(const SimulatorLibraries& libraries, FrameStages* stages);
 
+// WINDOW.DLL's switches that are not stages: the undocked view, the current view word, the zoom
+// record's values and the zoom factor.
+struct WindowControls {
+  std::uint8_t* (*openUndockedView)(std::uint32_t mode) = nullptr;
+  void (*setCurrentView)(std::uint8_t* view) = nullptr;
+  void (*setZoomValues)(std::int32_t value0, std::int32_t value8) = nullptr;
+  void (*setZoomFactor)(float factor) = nullptr;
+};
+bool resolveWindowControls(const SimulatorLibraries& libraries, WindowControls* controls);
+
 struct CameraFrame {
   CameraPlacement camera;
   double rendererZoom = 0;  // raw units, as the renderer read it

@@ -31,8 +31,13 @@ const char* onOff(bool on) { return on ? "on" : "off"; }
 
 }  // namespace
 
+// The view the user works in: the undocked one once it was made current.
+std::uint8_t* StandIn::currentView() const {
+  return undockedCurrent_ && undocked_ != nullptr ? undocked_ : view_;
+}
+
 void StandIn::selectView(std::uint32_t mode) {
-  ViewObject view(view_);
+  ViewObject view(currentView());
   view.setMode(mode);
   view.setEyeOffset({});  // a new view starts at its base eye point
   log_.line("View mode %u", mode);
@@ -58,7 +63,7 @@ void StandIn::onMenuCommand(unsigned commandId) {
   log_.line("Menu command 0x%x", commandId);
   if (view_ == nullptr) return;
   if (commandId == kMenuItemNextView) {
-    selectView(nextViewMode(ViewObject(view_).mode()));
+    selectView(nextViewMode(ViewObject(currentView()).mode()));
     return;
   }
   for (const ViewMenuEntry& e : kViewMenuEntries) {
@@ -66,8 +71,58 @@ void StandIn::onMenuCommand(unsigned commandId) {
   }
 }
 
+void StandIn::setUndocked(bool open, std::uint32_t mode) {
+  undocked_ = open ? controls_.openUndockedView(mode) : nullptr;
+  if (!open && undockedCurrent_) makeCurrent(false);
+  log_.line(open ? "Undocked view opened in mode %u" : "Undocked view closed", mode);
+}
+
+void StandIn::makeCurrent(bool undocked) {
+  if (undocked && undocked_ == nullptr) {
+    log_.line("No undocked view to make current");
+    return;
+  }
+  undockedCurrent_ = undocked;
+  if (loadingUntil_ < 0) controls_.setCurrentView(currentView());
+  log_.line("Current view: %s", undocked ? "undocked" : "main");
+}
+
+void StandIn::loadAircraft(const std::string& folder) {
+  if (!aircraft_.load(joinPath(folder_, sim::kAircraftFolder), folder)) {
+    log_.line("Aircraft %s not loaded", folder.c_str());
+    return;
+  }
+  aircraftFolder_ = folder;
+  log_.line("Aircraft %s", folder.c_str());
+}
+
+// A flight loads: no aircraft and no current view until it is done; the views start afresh
+// (eye offsets, angles and zoom back to their defaults, the modes kept).
+void StandIn::startLoading(double seconds) {
+  aircraft_.unload();
+  controls_.setCurrentView(nullptr);
+  loadingUntil_ = simSeconds_ + seconds;
+  log_.line("Loading the flight");
+}
+
+void StandIn::finishLoadingIfDue() {
+  if (loadingUntil_ < 0 || simSeconds_ < loadingUntil_) return;
+  loadingUntil_ = -1;
+  for (std::uint8_t* bytes : {view_, undocked_}) {
+    if (bytes == nullptr) continue;
+    ViewObject view(bytes);
+    const std::uint32_t mode = view.mode(), record = view.recordNumber(), zoomRecord = view.zoomRecord();
+    view.initialise(zoomRecord);
+    view.setMode(mode);
+    view.setRecordNumber(record);
+  }
+  if (!aircraftFolder_.empty()) loadAircraft(aircraftFolder_);
+  controls_.setCurrentView(currentView());
+  log_.line("Flight loaded");
+}
+
 void StandIn::execute(const ScenarioCommand& c) {
-  ViewObject view(view_);
+  ViewObject view(currentView());
   FlightControls& controls = flight_.controls();
   const double* v = c.values;
   bool sent = true;
@@ -86,12 +141,11 @@ void StandIn::execute(const ScenarioCommand& c) {
       log_.line("Slew %s", onOff(c.on));
       break;
     case CommandKind::Surface: flight_.setSurfaceType(static_cast<int>(v[0])); break;
-    case CommandKind::Aircraft:
-      if (!aircraft_.load(joinPath(folder_, sim::kAircraftFolder), c.text)) {
-        log_.line("Aircraft %s not loaded", c.text.c_str());
-      } else {
-        log_.line("Aircraft %s", c.text.c_str());
-      }
+    case CommandKind::Aircraft: loadAircraft(c.text); break;
+    case CommandKind::Unload:
+      aircraft_.unload();
+      aircraftFolder_.clear();
+      log_.line("Aircraft unloaded");
       break;
     case CommandKind::Key: sent = sendKey(static_cast<unsigned>(v[0]), c.on, c.extended); break;
     case CommandKind::MouseButton: sent = sendMouseButton(c.button, c.on); break;
@@ -118,6 +172,25 @@ void StandIn::execute(const ScenarioCommand& c) {
     case CommandKind::Quit:
       log_.line("Quit");
       quit_ = true;
+      break;
+    case CommandKind::Undocked: setUndocked(c.on, c.mode); break;
+    case CommandKind::Current: makeCurrent(c.on); break;
+    case CommandKind::Fps:
+      framesPerSecond_ = v[0];
+      log_.line("%.0f frames a second", v[0]);
+      break;
+    case CommandKind::Stall:
+      log_.line("Stalled for %.2f s", v[0]);
+      Sleep(static_cast<DWORD>(v[0] * 1000));  // no frames and no messages meanwhile
+      break;
+    case CommandKind::Reload: startLoading(v[0]); break;
+    case CommandKind::ZoomFactor:
+      controls_.setZoomFactor(static_cast<float>(v[0]));
+      log_.line("Zoom factor %g", v[0]);
+      break;
+    case CommandKind::ZoomValues:
+      controls_.setZoomValues(static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]));
+      log_.line("Zoom values %d %d", static_cast<int>(v[0]), static_cast<int>(v[1]));
       break;
   }
   if (!sent) log_.line("Line %d: the input could not be sent (error %lu)", c.line, GetLastError());

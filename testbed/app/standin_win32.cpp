@@ -11,6 +11,7 @@
 #include "common/whole_file.h"
 #include "testbed/core/scene.h"
 #include "testbed/core/sim_forms.h"
+#include "testbed/core/standin_layout.h"
 #include "testbed/core/site_faults.h"
 #include "testbed/core/trace.h"
 #include "testbed/core/view_object.h"
@@ -19,7 +20,6 @@
 namespace zelto::testbed {
 namespace {
 
-constexpr double kFramesPerSecond = 60.0;
 constexpr double kMaxStepSeconds = 0.1;     // the flight's longest integration step
 constexpr double kMaxCatchUpSeconds = 5.0;  // a frame after a longer pause (a debugger) skips the rest
 constexpr std::size_t kMaxScenarioBytes = 1 << 20;
@@ -87,7 +87,8 @@ int StandIn::startUp(const StandInOptions& options) {
     log_.line("Main window not created (error %lu)", GetLastError());
     return kExitStartFailed;
   }
-  if (!libraries_.loadLibraries(folder_, {aircraft_.record()}) || !resolveFrameStages(libraries_, &stages_)) {
+  if (!libraries_.loadLibraries(folder_, {aircraft_.record()}) || !resolveFrameStages(libraries_, &stages_) ||
+      !resolveWindowControls(libraries_, &controls_)) {
     return kExitStartFailed;
   }
   declareUnknown_ = reinterpret_cast<void (*)(const char*)>(
@@ -95,9 +96,9 @@ int StandIn::startUp(const StandInOptions& options) {
   updateSim1Flight_ = reinterpret_cast<decltype(updateSim1Flight_)>(
       reinterpret_cast<void*>(libraries_.libraryExport(sim::kSim1Dll, "Sim1UpdateFlight")));
   libraries_.loadModules(joinPath(folder_, sim::kModulesFolder));
-  if (!aircraft_.load(joinPath(folder_, sim::kAircraftFolder), kDefaultAircraft)) {
-    log_.line("Aircraft %s not loaded", kDefaultAircraft);
-  }
+  // A scenario that chooses the aircraft (or none) at 0 s starts without the default one.
+  const bool choosesAircraft = scenario_ && scenario_->choosesAircraftAtStart();
+  if (!choosesAircraft) loadAircraft(kDefaultAircraft);
   libraries_.start();
   view_ = stages_.mainView();
   log_.line("Started with %u modules", static_cast<unsigned>(libraries_.moduleCount()));
@@ -130,7 +131,7 @@ void StandIn::frameIfDue() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   if (!firstFrame_ && now.QuadPart < nextFrameCounter_) return;
-  const LONGLONG period = static_cast<LONGLONG>(frequency_.QuadPart / kFramesPerSecond);
+  const LONGLONG period = static_cast<LONGLONG>(frequency_.QuadPart / framesPerSecond_);
   double dt = 0;
   if (!firstFrame_) {
     dt = std::min(static_cast<double>(now.QuadPart - lastFrameCounter_) / frequency_.QuadPart,
@@ -165,10 +166,20 @@ void StandIn::frame(double dtSeconds) {
     updateSim1Flight_(&flight_.state(), flight_.heightAboveGroundMetres(), flight_.slew() ? 1 : 0,
                       flight_.surfaceType());
   }
-  const CameraFrame camera = runCameraStages(stages_, view_, flight_.state());
-  logNewSiteFaults(camera.siteFaults);
-  writeTrace(camera);
-  render(camera);
+  finishLoadingIfDue();
+  if (loadingUntil_ < 0) runViews();
+  writeTrace(camera_);
+  render(camera_);
+}
+
+// The main view's stages, then the undocked view's with its own position record.
+void StandIn::runViews() {
+  camera_ = runCameraStages(stages_, view_, flight_.state());
+  if (undocked_ != nullptr) {
+    undockedCamera_ = runCameraStages(stages_, undocked_, flight_.state());
+    camera_.siteFaults |= undockedCamera_.siteFaults;
+  }
+  logNewSiteFaults(camera_.siteFaults);
 }
 
 // Each kind of fault once in the log (the trace has them frame by frame).
@@ -203,6 +214,14 @@ void StandIn::writeTrace(const CameraFrame& camera) {
   row.keyMessages = window_.keyMessages();
   row.mouseMessages = window_.mouseMessages();
   row.viewName = camera.label;
+  row.loading = loadingUntil_ >= 0;
+  if (undocked_ != nullptr) {
+    const ViewObject undocked(undocked_);
+    row.undocked.mode = undocked.mode();
+    row.undocked.position = geoFromSimPosition(undocked.position());
+    row.undocked.camera = undockedCamera_.camera.position;
+    row.undocked.sight = sightAngles(undockedCamera_.camera.axes);
+  }
   std::fputs(formatTraceRow(row).c_str(), trace_);
   std::fflush(trace_);
 }
@@ -217,7 +236,12 @@ void StandIn::render(const CameraFrame& camera) {
       localFromGeo(standInScene().runway.threshold, a.position),
       axesFromSimAttitude(simAttitudeFromAircraft(a))};
   const Projector projector(camera.camera, magnificationFromRaw(camera.rendererZoom), window_.viewport());
-  const bool outside = ViewObject(view_).mode() != sim::kModeCockpit;
+  const std::uint32_t mode = ViewObject(view_).mode();
+  const bool outside = mode != sim::kModeCockpit && mode != kMode2dCockpit;
+  if (loadingUntil_ >= 0) {
+    window_.present({}, L"Loading the flight...");
+    return;
+  }
   wchar_t text[256];
   swprintf(text, 256, L"%hs\nt %.1f s   zoom %.2fx\nalt %.0f m   hdg %.0f   %.0f kt%ls",
            camera.label.c_str(), simSeconds_, magnificationFromRaw(camera.rendererZoom),
@@ -229,6 +253,7 @@ void StandIn::render(const CameraFrame& camera) {
 void StandIn::shutDown() {
   libraries_.shutDown();  // modules' and libraries' deinit entries, while the window still exists
   view_ = nullptr;
+  undocked_ = nullptr;
   other_.stop();
   window_.destroy();
   if (trace_ != nullptr) {

@@ -44,6 +44,8 @@ class StandIn {
   void loop();
   void frameIfDue();
   void frame(double dtSeconds);
+  void runViews();
+  void finishLoadingIfDue();
   void logNewSiteFaults(std::uint32_t faults);
   void writeTrace(const CameraFrame& camera);
   void render(const CameraFrame& camera);
@@ -52,6 +54,11 @@ class StandIn {
   // scenario_commands_win32.cpp
   void execute(const ScenarioCommand& command);
   void selectView(std::uint32_t mode);
+  std::uint8_t* currentView() const;
+  void setUndocked(bool open, std::uint32_t mode);
+  void makeCurrent(bool undocked);
+  void startLoading(double seconds);
+  void loadAircraft(const std::string& folder);
   void pickMenuEntry(std::uint32_t mode);
   void onMenuCommand(unsigned commandId);
 
@@ -63,7 +70,14 @@ class StandIn {
   MainWindow window_;
   OtherWindow other_;
   FrameStages stages_;
+  WindowControls controls_;
   std::uint8_t* view_ = nullptr;
+  std::uint8_t* undocked_ = nullptr;  // the undocked view while it is open
+  bool undockedCurrent_ = false;
+  CameraFrame camera_, undockedCamera_;  // the last frame's
+  std::string aircraftFolder_;         // loaded, below Aircraft\; empty when none
+  double loadingUntil_ = -1;           // simulated seconds; a flight loads until then
+  double framesPerSecond_ = 60;
   FlightModel flight_;
   std::optional<ScenarioClock> scenario_;
   std::FILE* trace_ = nullptr;

@@ -131,12 +131,28 @@ struct Parser {
     return numbers(1, range, integer);
   }
 
-  bool view() {
-    static constexpr std::string_view kNames[] = {"cockpit", "tower", "spot"};
-    static constexpr unsigned kModes[] = {sim::kModeCockpit, sim::kModeTower, sim::kModeSpot};
-    const int i = pick(w.next(), kNames);
-    if (i < 0) return fail("expected cockpit, tower or spot");
+  // A view mode by name or by the simulator's number (1 2D cockpit ... 6 map).
+  bool viewMode(std::string_view word) {
+    static constexpr std::string_view kNames[] = {"cockpit", "tower", "spot", "1", "2",
+                                                  "3",       "4",     "5",    "6"};
+    static constexpr unsigned kModes[] = {sim::kModeCockpit, sim::kModeTower, sim::kModeSpot, 1, 2,
+                                          3,                 4,               5,              6};
+    const int i = pick(word, kNames);
+    if (i < 0) return fail("expected cockpit, tower, spot or a view mode 1-6");
     c.mode = kModes[i];
+    return true;
+  }
+  bool view() { return viewMode(w.next()); }
+  bool undocked() {
+    const std::string_view word = w.next();
+    c.on = word != "off";
+    return !c.on || viewMode(word);
+  }
+  bool current() {
+    static constexpr std::string_view kNames[] = {"main", "undocked"};
+    const int i = pick(w.next(), kNames);
+    if (i < 0) return fail("expected main or undocked");
+    c.on = i == 1;
     return true;
   }
   bool menu() {
@@ -222,6 +238,17 @@ struct Parser {
       case CommandKind::Record: return number(0, sim::kViewRecordCount - 1, true);
       case CommandKind::Focus: return focus();
       case CommandKind::Cursor: return cursor();
+      case CommandKind::Undocked: return undocked();
+      case CommandKind::Current: return current();
+      case CommandKind::Fps: return number(1, 1000);
+      case CommandKind::Stall:
+      case CommandKind::Reload: return number(0, 60);
+      case CommandKind::ZoomFactor: return number(0.01, 100);
+      case CommandKind::ZoomValues: {
+        static constexpr double kRanges[2][2] = {{-65536, 65536}, {-65536, 65536}};
+        return numbers(2, kRanges, true);
+      }
+      case CommandKind::Unload:
       case CommandKind::Quit: return true;
     }
     return fail("unknown command");
@@ -232,14 +259,17 @@ bool commandKind(std::string_view word, CommandKind* kind) {
   static constexpr std::string_view kNames[] = {
       "view", "flight", "speed", "climb", "turn", "pitch", "bank", "ground", "slew", "surface",
       "aircraft", "key", "mouse", "wheel", "eye", "zoom", "record", "focus", "menu", "unknown",
-      "cursor", "quit"};
+      "cursor", "quit", "undocked", "current", "fps", "stall", "reload", "unload", "zoomfactor",
+      "zoomvalues"};
   static constexpr CommandKind kKinds[] = {
       CommandKind::View, CommandKind::Flight, CommandKind::Speed, CommandKind::Climb,
       CommandKind::Turn, CommandKind::Pitch, CommandKind::Bank, CommandKind::Ground,
       CommandKind::Slew, CommandKind::Surface, CommandKind::Aircraft, CommandKind::Key,
       CommandKind::MouseButton, CommandKind::Wheel, CommandKind::Eye, CommandKind::Zoom,
       CommandKind::Record, CommandKind::Focus, CommandKind::Menu, CommandKind::Unknown,
-      CommandKind::Cursor, CommandKind::Quit};
+      CommandKind::Cursor, CommandKind::Quit, CommandKind::Undocked, CommandKind::Current,
+      CommandKind::Fps, CommandKind::Stall, CommandKind::Reload, CommandKind::Unload,
+      CommandKind::ZoomFactor, CommandKind::ZoomValues};
   const int i = pick(word, kNames);
   if (i < 0) return false;
   *kind = kKinds[i];
@@ -294,6 +324,12 @@ ScenarioParse parseScenario(std::string_view text) {
                    });
   result.ok = true;
   return result;
+}
+
+bool ScenarioClock::choosesAircraftAtStart() const {
+  return std::any_of(commands_.begin(), commands_.end(), [](const ScenarioCommand& c) {
+    return c.timeSeconds == 0 && (c.kind == CommandKind::Aircraft || c.kind == CommandKind::Unload);
+  });
 }
 
 const ScenarioCommand* ScenarioClock::nextDue(double nowSeconds) {

@@ -2,7 +2,7 @@
 // simulated time; "#" starts a comment; blank lines are ignored. The whole file is parsed before
 // anything runs, and any bad line rejects it.
 //
-//   TIME view cockpit|tower|spot            TIME flight LAT LON ALT_M HDG_DEG
+//   TIME view cockpit|tower|spot|1-6        TIME flight LAT LON ALT_M HDG_DEG
 //   TIME speed KT    TIME climb FPM          TIME turn DEG_PER_S (positive to the right)
 //   TIME pitch DEG (nose up)                 TIME bank DEG (right wing down)
 //   TIME ground on|off   TIME slew on|off    TIME surface N
@@ -13,6 +13,9 @@
 //   TIME record N (view record 0-31)         TIME focus sim|other
 //   TIME menu interior|exterior|static       TIME unknown VARIABLE NAME (rest of the line)
 //   TIME cursor arrow|hidden
+//   TIME undocked MODE|off (MODE as for view)  TIME current main|undocked
+//   TIME fps N       TIME stall SECONDS      TIME reload SECONDS     TIME unload
+//   TIME zoomfactor F                        TIME zoomvalues V0 V8
 //   TIME quit
 #pragma once
 
@@ -25,13 +28,16 @@ namespace zelto::testbed {
 enum class CommandKind {
   View, Flight, Speed, Climb, Turn, Pitch, Bank, Ground, Slew, Surface, Aircraft,
   Key, MouseButton, MouseMove, Wheel, Eye, Zoom, Record, Focus, Menu, Unknown, Cursor, Quit,
+  Undocked, Current, Fps, Stall, Reload, Unload, ZoomFactor, ZoomValues,
 };
 
 enum class MouseButton { Middle, X1, X2 };
 enum class FocusTarget { Simulator, Other };
 
 // What each kind carries:
-//   View, Menu: `mode` = the simulator's view mode (2 cockpit, 3 tower, 4 spot).
+//   View, Menu: `mode` = the simulator's view mode (2 cockpit, 3 tower, 4 spot; View also 1, 5,
+//   6). Undocked: `on` = open, `mode`. Current: `on` = the undocked view. Fps, Stall, Reload,
+//   ZoomFactor: values[0]. ZoomValues: values[0..1].
 //   Flight: values = latitude, longitude, altitude, heading. Speed ... Bank, Surface, Wheel,
 //   Zoom, Record: values[0]. Eye: values[0..2]. MouseMove: values[0..1]. Key: values[0] = VK.
 //   Ground, Slew: `on`. Cursor: `on` = the arrow shows. Key, MouseButton: `on` = down; Key: `extended`. MouseButton: `button`.
@@ -65,6 +71,9 @@ class ScenarioClock {
   // The next command with time <= nowSeconds, or nullptr.
   const ScenarioCommand* nextDue(double nowSeconds);
   bool finished() const { return next_ >= commands_.size(); }
+  // True when a command at 0 s loads an aircraft or unloads it: the simulator then starts
+  // without its default aircraft.
+  bool choosesAircraftAtStart() const;
 
  private:
   std::vector<ScenarioCommand> commands_;

@@ -49,6 +49,14 @@ inline constexpr double kScaledZoomPerX = kZoomUnitsPerX * sim::kZoomScale;
 inline constexpr std::int16_t kCockpitBaseEye[3] = {-90, 243, 230};  // -0.35, 0.95, 0.9 m
 inline constexpr std::int16_t kSpotBaseEye[3] = {0, 256, 0};          // 1 m up
 inline constexpr std::int16_t kTowerBaseEye[3] = {0, 0, 0};
+// The other modes: the 2D cockpit (1) at the pilot's seat; top-down (5, turned with the aircraft)
+// and map (6, north up) look straight down from 100 m and 125 m above the aircraft (the eye point
+// lies behind along the line of sight).
+inline constexpr std::uint32_t kMode2dCockpit = 1;
+inline constexpr std::uint32_t kModeTopDown = 5;
+inline constexpr std::uint32_t kModeMap = 6;
+inline constexpr std::int16_t kTopDownBaseEye[3] = {0, 0, -25600};
+inline constexpr std::int16_t kMapBaseEye[3] = {0, 0, -32000};
 
 // The spot view looks at the aircraft from this far at 1x zoom (divided by the magnification).
 inline constexpr double kSpotDistanceMetres = 30.0;

@@ -23,7 +23,9 @@ std::string traceHeader() {
   return "t,mode,record,eye_x,eye_y,eye_z,heading,pitch,bank,zoom,zoom_used,lat,lon,alt,"
          "m00,m01,m02,m10,m11,m12,m20,m21,m22,eye_m_x,eye_m_y,eye_m_z,cam_e,cam_u,cam_n,"
          "ac_lat,ac_lon,ac_alt,ac_heading,ac_pitch,ac_bank,ac_ground,slew,surface,foreground,"
-         "keys,mouse,sight_heading,sight_pitch,sight_bank,site_faults,view_name\n";
+         "keys,mouse,sight_heading,sight_pitch,sight_bank,site_faults,loading,"
+         "u_mode,u_lat,u_lon,u_alt,u_cam_e,u_cam_u,u_cam_n,u_sight_heading,u_sight_pitch,u_sight_bank,"
+         "view_name\n";
 }
 
 std::string formatTraceRow(const TraceRow& r) {
@@ -65,6 +67,15 @@ std::string formatTraceRow(const TraceRow& r) {
   append(s, "%.4f", r.sight.pitchDeg);
   append(s, "%.4f", r.sight.bankDeg);
   appendInt(s, r.siteFaults);
+  appendInt(s, r.loading ? 1 : 0);
+  const UndockedTrace& u = r.undocked;
+  appendInt(s, u.mode);
+  append(s, "%.9f", u.position.latitudeDeg);
+  append(s, "%.9f", u.position.longitudeDeg);
+  append(s, "%.3f", u.position.altitudeMetres);
+  for (double v : {u.camera.x, u.camera.y, u.camera.z, u.sight.headingDeg, u.sight.pitchDeg, u.sight.bankDeg}) {
+    append(s, "%.4f", v);
+  }
   for (char c : r.viewName) s += (c == ',' || c == '\n' || c == '\r') ? ';' : c;
   s += '\n';
   return s;

@@ -10,7 +10,10 @@
 // foreground (1 when the stand-in's window is in front); keys, mouse (keyboard and mouse messages
 // its window received so far); sight_heading, sight_pitch, sight_bank (the line of sight of the
 // picture drawn, degrees in the world frame); site_faults (what the code after the patched sites
-// found broken this frame, a fault word of site_faults.h); view_name (the view-name routine's
+// found broken this frame, a fault word of site_faults.h); loading (1 while a flight loads: no
+// camera stages run, the camera columns keep the last frame's values); u_mode, u_lat, u_lon,
+// u_alt, u_cam_e/u/n, u_sight_heading/pitch/bank (the undocked view: its mode, 0 while it is
+// closed, its view's position, its camera and line of sight); view_name (the view-name routine's
 // text).
 #pragma once
 
@@ -26,6 +29,14 @@
 
 namespace zelto::testbed {
 
+// The undocked view, when it is open (mode 0 otherwise).
+struct UndockedTrace {
+  std::uint32_t mode = 0;
+  GeoPosition position;
+  Vec3 camera;
+  SightAngles sight;
+};
+
 struct TraceRow {
   double timeSeconds = 0;
   std::uint32_t mode = 0;
@@ -40,6 +51,8 @@ struct TraceRow {
   Vec3 camera;
   SightAngles sight;
   std::uint32_t siteFaults = 0;
+  bool loading = false;
+  UndockedTrace undocked;
   AircraftState aircraft;
   bool slew = false;
   int surface = 0;

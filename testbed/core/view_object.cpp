@@ -39,6 +39,9 @@ void ViewObject::initialise(std::uint32_t zoomRecordAddress) {
   setBaseEyeOffset(sim::kModeCockpit, triple(kCockpitBaseEye));
   setBaseEyeOffset(sim::kModeSpot, triple(kSpotBaseEye));
   setBaseEyeOffset(sim::kModeTower, triple(kTowerBaseEye));
+  setBaseEyeOffset(kMode2dCockpit, triple(kCockpitBaseEye));
+  setBaseEyeOffset(kModeTopDown, triple(kTopDownBaseEye));
+  setBaseEyeOffset(kModeMap, triple(kMapBaseEye));
   setMatrix(composeViewMatrix(0, 0, 0));
   setZoomRecord(zoomRecordAddress);
 }

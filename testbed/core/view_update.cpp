@@ -8,6 +8,7 @@
 #include "testbed/core/byte_fields.h"
 #include "testbed/core/camera_math.h"
 #include "testbed/core/sim_forms.h"
+#include "testbed/core/standin_layout.h"
 
 namespace zelto::testbed {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kLookAroundRecords = 8;
 constexpr std::uint32_t kLookDownRecord = 8;
-constexpr std::uint32_t kSpotZeroedFrom = sim::kViewRecordSize - 24;
 
 bool sameAngles(ModeAngles a, ModeAngles b) {
   return a.heading == b.heading && a.pitch == b.pitch && a.bank == b.bank;
@@ -30,6 +30,8 @@ void fillViewRecords(std::uint8_t* records) {
   }
   storeField(records + kLookDownRecord * sim::kViewRecordSize, sim::view_record::kPitchRadians,
              kPi / 6);
+  storeField(records, sim::view_record::kPitchRadians, kRecord0PitchDeg * kPi / 180);
+  storeField(records, sim::view_record::kBankRadians, kRecord0BankDeg * kPi / 180);
 }
 
 double zoomMultiplier(std::int32_t value0, std::int32_t value8, float factor) {
@@ -51,21 +53,24 @@ bool refreshViewMatrix(ViewObject view, const std::uint8_t* viewRecords, MatrixI
       sameAngles(last->angles, now.angles)) {
     return false;
   }
-  std::uint8_t record[sim::kViewRecordSize];
-  std::memcpy(record, viewRecords + now.recordNumber * sim::kViewRecordSize, sizeof record);
-  if (now.mode == sim::kModeSpot) std::memset(record + kSpotZeroedFrom, 0, 24);
-  const bool addCamera = !(now.recordNumber != 0 && (now.mode == 1 || now.mode == sim::kModeCockpit));
-  view.setMatrix(viewMatrixFromRecord(loadField<double>(record, sim::view_record::kPitchRadians),
-                                      loadField<double>(record, sim::view_record::kBankRadians),
-                                      loadField<double>(record, sim::view_record::kHeadingRadians),
-                                      now.angles.pitch, now.angles.bank, now.angles.heading,
-                                      addCamera));
+  const std::uint8_t* record = viewRecords + now.recordNumber * sim::kViewRecordSize;
+  view.setMatrix(viewMatrixForView(loadField<double>(record, sim::view_record::kPitchRadians),
+                                   loadField<double>(record, sim::view_record::kBankRadians),
+                                   loadField<double>(record, sim::view_record::kHeadingRadians),
+                                   now.mode, now.recordNumber, now.angles.heading, now.angles.pitch,
+                                   now.angles.bank));
   *last = now;
   return true;
 }
 
 void applyPosition(ViewObject view, const SimPosition& aircraft, const SimAttitude& attitude,
                    const Scene& scene) {
+  if (view.mode() == kModeTopDown || view.mode() == kModeMap) {
+    constexpr std::uint32_t kStraightDown = 0x40000000;  // a quarter turn, nose down
+    view.setPosition(aircraft);
+    view.setAttitude({kStraightDown, 0, view.mode() == kModeMap ? 0 : attitude.heading});
+    return;
+  }
   if (view.mode() != sim::kModeTower) {
     view.setPosition(aircraft);
     view.setAttitude(attitude);

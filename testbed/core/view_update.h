@@ -10,8 +10,12 @@
 namespace zelto::testbed {
 
 // The 32 view records (56 bytes each): record k < 8 looks k x 45 degrees to the right, record 8
-// looks 30 degrees down ahead, the rest straight ahead. Only the angles (f64 radians at +24 pitch,
-// +32 bank, +40 heading) are set; the other bytes are zero.
+// looks 30 degrees down ahead, the rest straight ahead; record 0 also looks 3 degrees down and
+// is banked 2 degrees (left side down), so that the rules about the record's angles show (the
+// spot view drops its bank and heading). Only the angles (f64 radians at +24 pitch, +32 bank,
+// +40 heading) are set; the other bytes are zero.
+inline constexpr double kRecord0PitchDeg = 3.0;  // positive down, as the simulator's pitch
+inline constexpr double kRecord0BankDeg = 2.0;   // positive left side down
 void fillViewRecords(std::uint8_t* records);
 
 // m = -(value0 / value8 x factor), the raw zoom per unit of zoom reference; 0 when value8 is 0.
@@ -37,7 +41,9 @@ struct MatrixInputs {
 bool refreshViewMatrix(ViewObject view, const std::uint8_t* viewRecords, MatrixInputs* last);
 
 // The position routine: in the tower mode the view stands at the tower and looks at the
-// aircraft; in every other mode it takes the aircraft's position and attitude.
+// aircraft; top-down and map take the aircraft's position looking straight down (turned with
+// the aircraft's heading, or north up); every other mode takes the aircraft's position and
+// attitude.
 void applyPosition(ViewObject view, const SimPosition& aircraft, const SimAttitude& attitude,
                    const Scene& scene);
 

@@ -184,7 +184,9 @@ TEST_F(ModuleHooks, CockpitEyeAndOrientationFollowAFreshPoseOnly) {
   EXPECT_NEAR((10.5 + base[0]) / 256.0, loadField<double>(eye, 8), 1e-9);
   EXPECT_NEAR((20.0 + base[1]) / 256.0, loadField<double>(eye, 16), 1e-9);
   EXPECT_NEAR((30.75 + base[2]) / 256.0, loadField<double>(eye, 24), 1e-9);
-  const ViewMatrix expected = viewMatrixFromRecord(0, 0, 0, -0.5, 0.25, 0.5, true);
+  // View record 0 looks 3 degrees down, banked 2 degrees; the pose's angles turn it further.
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  const ViewMatrix expected = viewMatrixFromRecord(3 * kDeg, 2 * kDeg, 0, -0.5, 0.25, 0.5, true);
   const ViewMatrix written = loadField<ViewMatrix>(sim.view(), view::kMatrix);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(expected.m[r][c], written.m[r][c], 1e-5);

@@ -80,18 +80,19 @@ class PoseWriter {
   std::thread thread_;
 };
 
-// Runs the stand-in through tower, spot and cockpit with poses of the given age.
+constexpr char kTowerSpotCockpit[] =
+    "0 unknown SURFACE CONDITION\n0 view tower\n1.5 view spot\n3 view cockpit\n4.5 quit\n";
+
+// Runs the stand-in through a scenario (by default tower, spot and cockpit) with poses of the
+// given age.
 struct SteeredRun {
   testbed::StandInInstall install;
   testbed::TraceTable trace;
   std::uint64_t availableMask = 0;
   bool ran = false;
-  explicit SteeredRun(double poseAgeSeconds) {
+  explicit SteeredRun(double poseAgeSeconds, const char* scenario = kTowerSpotCockpit) {
     if (!install.ready() || !install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll")) return;
-    if (!install.start("0 unknown SURFACE CONDITION\n0 view tower\n1.5 view spot\n"
-                       "3 view cockpit\n4.5 quit\n")) {
-      return;
-    }
+    if (!install.start(scenario)) return;
     RemoteBlock block(install.process(), install.processId());
     std::uint32_t status = 0;
     for (int i = 0; i < 500 && !(block.locate() && block.moduleStatus(status) && status != 0); ++i) {
@@ -101,7 +102,7 @@ struct SteeredRun {
     {
       PoseWriter writer(block, poseAgeSeconds);
       EXPECT_EQ(0, install.wait(60000));
-      EXPECT_GT(writer.published(), 100);
+      EXPECT_GT(writer.published(), 50);
       availableMask = writer.availableMask();
     }
     ran = trace.load(install.folder() / L"trace.csv") && trace.rows() > 0;
@@ -118,6 +119,10 @@ struct SteeredRun {
   }
   double spotDistance(double seconds) const {
     return std::hypot(at(seconds, "cam_e"), at(seconds, "cam_n"));
+  }
+  // The undocked view's camera from the aircraft, metres.
+  double undockedDistance(double seconds) const {
+    return std::hypot(at(seconds, "u_cam_e"), at(seconds, "u_cam_n"));
   }
 };
 
@@ -144,6 +149,37 @@ TEST(ModuleInStandIn, APoseTooOldLeavesTheStandInsOwnCamera) {
   EXPECT_NEAR((kCockpitEyeX - 90) / 256.0, run.at(4.2, "eye_m_x"), 1e-4);  // the trace keeps 4 places
   EXPECT_EQ("Virtual Cockpit", run.trace.text(run.trace.rowAt(4.2), "view_name"));
   run.expectNoSiteFaults();
+}
+
+// The hooks act on the current view object only: an undocked view beside it keeps the
+// simulator's own tower, spot camera and eye point, until it is made the current one. The
+// aircraft stands on the threshold, so camera distances are from the aircraft.
+TEST(ModuleInStandIn, AnUndockedViewIsLeftToTheSimulatorUntilItIsCurrent) {
+  SteeredRun run(0.0,
+                 "0 view tower\n0 undocked tower\n"
+                 "1.2 view spot\n1.2 undocked spot\n"
+                 "2.4 current undocked\n"
+                 "3.6 quit\n");
+  ASSERT_TRUE(run.ran) << run.install.log();
+  EXPECT_NEAR(52.0, run.at(1.0, "alt"), 0.5);    // the main tower where the pose says
+  EXPECT_NEAR(22.0, run.at(1.0, "u_alt"), 0.5);  // the undocked one at the simulator's tower
+  EXPECT_LT(run.spotDistance(2.2), 3.0);         // main spot: placed from outside
+  EXPECT_GT(run.undockedDistance(2.2), 25.0);    // undocked spot: the simulator's own
+  EXPECT_LT(run.undockedDistance(3.4), 3.0);     // now current: placed from outside
+  EXPECT_GT(run.spotDistance(3.4), 25.0);        // and the main one is left alone
+  run.expectNoSiteFaults();
+}
+
+// The zoom rule's multiplier comes from the view's zoom record and the zoom factor variable:
+// m = -(-256 / 200 x 1.25) = 1.6. The simulator's raw zoom is 64 x 1.6 rounded = 102; the
+// module hands the renderer the pose's 64 x 1.6 = 102.4.
+TEST(ModuleInStandIn, ZoomTakesTheSimulatorsMultiplierAndFactor) {
+  SteeredRun run(0.0, "0 zoomvalues -256 200\n0 zoomfactor 1.25\n0 view spot\n2.5 quit\n");
+  ASSERT_TRUE(run.ran) << run.install.log();
+  EXPECT_NEAR(102.4, run.at(2.2, "zoom_used"), 1e-3);
+  SteeredRun stale(0.3, "0 zoomvalues -256 200\n0 zoomfactor 1.25\n0 view spot\n2.5 quit\n");
+  ASSERT_TRUE(stale.ran) << stale.install.log();
+  EXPECT_NEAR(102.0, stale.at(2.2, "zoom_used"), 1e-3);
 }
 
 }  // namespace

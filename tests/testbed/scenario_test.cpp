@@ -36,6 +36,12 @@ TEST(Scenario, ParsesEachCommandsArguments) {
       {"0 menu interior", CommandKind::Menu, sim::kModeCockpit},
       {"0 menu static", CommandKind::Menu, sim::kModeTower},
       {"0 menu exterior", CommandKind::Menu, sim::kModeSpot},
+      {"0 view 1", CommandKind::View, 1},
+      {"0 view 5", CommandKind::View, 5},
+      {"0 view 6", CommandKind::View, 6},
+      {"0 view 3", CommandKind::View, sim::kModeTower},
+      {"0 undocked spot", CommandKind::Undocked, sim::kModeSpot},
+      {"0 undocked 5", CommandKind::Undocked, 5},
   };
   for (const ModeCase& m : modes) {
     c = parseOne(m.line);
@@ -78,6 +84,29 @@ TEST(Scenario, ParsesEachCommandsArguments) {
   c = parseOne("5 slew on");
   EXPECT_TRUE(c.on);
   EXPECT_EQ(CommandKind::Quit, parseOne("9 quit").kind);
+
+  EXPECT_TRUE(parseOne("6 undocked tower").on);
+  EXPECT_FALSE(parseOne("6 undocked off").on);
+  EXPECT_TRUE(parseOne("6 current undocked").on);
+  EXPECT_FALSE(parseOne("6 current main").on);
+  EXPECT_EQ(CommandKind::Unload, parseOne("6 unload").kind);
+  struct ValueCase {
+    const char* line;
+    CommandKind kind;
+    double value0, value1;
+  } const values[] = {
+      {"7 fps 144", CommandKind::Fps, 144, 0},
+      {"7 stall 1.5", CommandKind::Stall, 1.5, 0},
+      {"7 reload 2", CommandKind::Reload, 2, 0},
+      {"7 zoomfactor 1.25", CommandKind::ZoomFactor, 1.25, 0},
+      {"7 zoomvalues -300 200", CommandKind::ZoomValues, -300, 200},
+  };
+  for (const ValueCase& v : values) {
+    c = parseOne(v.line);
+    EXPECT_EQ(v.kind, c.kind) << v.line;
+    EXPECT_DOUBLE_EQ(v.value0, c.values[0]) << v.line;
+    EXPECT_DOUBLE_EQ(v.value1, c.values[1]) << v.line;
+  }
 }
 
 TEST(Scenario, TakesTheRestOfTheLineForNames) {
@@ -132,6 +161,18 @@ TEST(Scenario, RefusesBadLinesWholeAndNamesTheLine) {
       "1 aircraft a\\\\b",
       "1 unknown",
       "1 quit now",
+      "1 view 0",
+      "1 view 7",
+      "1 undocked",
+      "1 undocked maybe",
+      "1 current other",
+      "1 fps 0",
+      "1 fps 1001",
+      "1 stall 61",
+      "1 reload -1",
+      "1 zoomfactor 0",
+      "1 zoomvalues 1.5 2",
+      "1 unload now",
   };
   for (const char* line : bad) {
     const ScenarioParse p = parseScenario(std::string("0 speed 1\n") + line + "\n2 quit\n");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,12 +72,16 @@ TEST(StandIn, FliesTheScenarioAndTracesTheView) {
   EXPECT_EQ(128, t.number(g, "zoom_used"));
   EXPECT_LT(t.number(t.rows() - 1, "t"), 2.7);
 
-  // The line of sight drawn: along the aircraft in the cockpit and in the spot view (which looks
-  // along the aircraft's heading from behind it, level, at the eye point's height).
-  for (std::size_t row : {e, g}) {
-    EXPECT_NEAR(t.number(row, "ac_heading"), t.number(row, "sight_heading"), 0.01) << row;
-    EXPECT_NEAR(0, t.number(row, "sight_pitch"), 0.01) << row;
-    EXPECT_NEAR(0, t.number(row, "sight_bank"), 0.01) << row;
+  // The line of sight drawn: along the aircraft turned by view record 0 (3 degrees down, banked
+  // 2 degrees left side down) in the cockpit; the spot view drops the record's bank.
+  struct Sight {
+    std::size_t row;
+    double pitch, bank;
+  } const sights[] = {{e, -3, -2}, {g, -3, 0}};
+  for (const Sight& s : sights) {
+    EXPECT_NEAR(t.number(s.row, "ac_heading"), t.number(s.row, "sight_heading"), 0.01) << s.row;
+    EXPECT_NEAR(s.pitch, t.number(s.row, "sight_pitch"), 0.01) << s.row;
+    EXPECT_NEAR(s.bank, t.number(s.row, "sight_bank"), 0.01) << s.row;
   }
   // The stand-in's own code sites keep their contracts.
   for (std::size_t row = 0; row < t.rows(); ++row) ASSERT_EQ(0, t.number(row, "site_faults")) << row;
@@ -294,7 +299,7 @@ TEST(StandIn, WritesFromOutsideSteerTheView) {
   EXPECT_NEAR((256 - 90) / 256.0, t.number(last, "eye_m_x"), 1e-4);
   EXPECT_NEAR((-512 + 230) / 256.0, t.number(last, "eye_m_z"), 1e-4);
   EXPECT_EQ(16384, t.number(last, "heading"));
-  EXPECT_NEAR(1.0, t.number(last, "m20"), 1e-5);  // looking right
+  EXPECT_NEAR(std::cos(3 * kPi / 180), t.number(last, "m20"), 1e-5);  // right, record 0's 3 degrees down
   EXPECT_EQ(128, t.number(last, "zoom_used"));
 }
 
@@ -330,6 +335,90 @@ TEST(StandIn, MenuPicksFocusKeysAndMouseReachItAsAUsersWould) {
   const std::string log = install.log();
   EXPECT_TRUE(contains(log, "Menu command 0x103")) << log;
   EXPECT_TRUE(contains(log, "Menu command 0x102")) << log;
+}
+
+// Rows from `from` to `to` (trace time), as intervals between consecutive rows.
+std::vector<double> frameIntervals(const TraceTable& t, double from, double to) {
+  std::vector<double> intervals;
+  for (std::size_t i = t.rowAt(from) + 1; i < t.rows() && t.number(i, "t") <= to; ++i) {
+    intervals.push_back(t.number(i, "t") - t.number(i - 1, "t"));
+  }
+  return intervals;
+}
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? NAN : sum / v.size();
+}
+
+// Views 1, 5 and 6, an undocked tower view beside the main one, and frames at other rates, a
+// stall and a flight reload.
+TEST(StandIn, OtherViewsAnUndockedViewAndFramesComingUnevenly) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_EQ(0, install.run("0 flight 45.5 13.6 1000 90   # east\n"
+                           "0 undocked tower\n"
+                           "0.3 view 1\n"
+                           "0.6 view 5\n"
+                           "0.9 view 6\n"
+                           "1.2 view cockpit\n"
+                           "1.2 fps 15\n"
+                           "1.9 fps 144\n"
+                           "2.4 fps 60\n"
+                           "2.5 stall 0.5\n"
+                           "3.3 reload 0.4\n"
+                           "4.1 quit\n"))
+      << install.log();
+  const TraceTable& t = install.trace();
+  ASSERT_GT(t.rows(), 50u) << install.log();
+  const double alt = t.number(0, "ac_alt") - 2.0;  // above the threshold's ground
+
+  // The 2D cockpit: at the pilot's seat, looking along the aircraft and record 0.
+  const std::size_t cockpit2d = t.rowAt(0.5);
+  EXPECT_EQ(1, t.number(cockpit2d, "mode"));
+  EXPECT_EQ("Cockpit", t.text(cockpit2d, "view_name"));
+  EXPECT_NEAR(90, t.number(cockpit2d, "sight_heading"), 0.01);
+  EXPECT_NEAR(-3, t.number(cockpit2d, "sight_pitch"), 0.01);
+  EXPECT_NEAR(alt + 243 / 256.0, t.number(cockpit2d, "cam_u"), 0.01);
+  // Top-down and map: looking down from 100 m and 125 m above the aircraft.
+  for (auto [time, mode, above] : {std::tuple{0.8, 5, 100.0}, std::tuple{1.1, 6, 125.0}}) {
+    const std::size_t row = t.rowAt(time);
+    EXPECT_EQ(mode, t.number(row, "mode"));
+    EXPECT_LT(t.number(row, "sight_pitch"), -85) << mode;
+    EXPECT_NEAR(alt + above, t.number(row, "cam_u"), 0.01) << mode;
+  }
+
+  // The undocked tower view stands at the tower and watches the aircraft the whole time.
+  for (double time : {0.1, 1.0, 2.0, 4.0}) {
+    const std::size_t row = t.rowAt(time);
+    EXPECT_EQ(sim::kModeTower, t.number(row, "u_mode")) << time;
+    EXPECT_NEAR(45.4714, t.number(row, "u_lat"), 1e-6) << time;
+    const double east = t.number(row, "u_cam_e"), north = t.number(row, "u_cam_n");
+    const double aircraftEast = (t.number(row, "ac_lon") - 13.6130) * 111319.44444444444 *
+                                std::cos(45.4750 * kPi / 180);
+    const double aircraftNorth = (t.number(row, "ac_lat") - 45.4750) * sim::kMetresPerDegreeLatitude;
+    double bearing = std::atan2(aircraftEast - east, aircraftNorth - north) * 180 / kPi;
+    if (bearing < 0) bearing += 360;
+    EXPECT_NEAR(bearing, t.number(row, "u_sight_heading"), 0.05) << time;
+  }
+
+  // 15 frames a second, then more than 60.
+  EXPECT_NEAR(1.0 / 15, mean(frameIntervals(t, 1.3, 1.85)), 0.2 / 15);
+  EXPECT_LT(mean(frameIntervals(t, 2.0, 2.35)), 1.0 / 60);
+  // The stall: one frame half a second after the one before.
+  double longest = 0;
+  for (double d : frameIntervals(t, 2.45, 3.25)) longest = std::max(longest, d);
+  EXPECT_NEAR(0.5, longest, 0.1);
+  // The reload: frames go on while the flight loads, without camera stages; then as before.
+  EXPECT_EQ(0, t.number(t.rowAt(3.25), "loading"));
+  EXPECT_EQ(1, t.number(t.rowAt(3.4), "loading"));
+  EXPECT_EQ(1, t.number(t.rowAt(3.65), "loading"));
+  EXPECT_EQ(0, t.number(t.rowAt(3.8), "loading"));
+  EXPECT_EQ(sim::kModeCockpit, t.number(t.rowAt(3.8), "mode"));
+  const std::string log = install.log();
+  EXPECT_LT(log.find("Loading the flight"), log.find("Flight loaded")) << log;
+  EXPECT_NE(log.find("Aircraft socata_tb9"), log.rfind("Aircraft socata_tb9")) << log;
+  for (std::size_t row = 0; row < t.rows(); ++row) ASSERT_EQ(0, t.number(row, "site_faults")) << row;
 }
 
 TEST(StandIn, RefusesABadScenarioBeforeStarting) {

@@ -35,6 +35,8 @@ class ViewUpdateTest : public ::testing::Test {
 
 TEST_F(ViewUpdateTest, ViewRecordsLookAround) {
   EXPECT_DOUBLE_EQ(0, recordAngle(0, sim::view_record::kHeadingRadians));
+  EXPECT_DOUBLE_EQ(3 * kPi / 180, recordAngle(0, sim::view_record::kPitchRadians));
+  EXPECT_DOUBLE_EQ(2 * kPi / 180, recordAngle(0, sim::view_record::kBankRadians));
   EXPECT_DOUBLE_EQ(kPi / 2, recordAngle(2, sim::view_record::kHeadingRadians));
   EXPECT_DOUBLE_EQ(kPi / 6, recordAngle(8, sim::view_record::kPitchRadians));
   EXPECT_DOUBLE_EQ(0, recordAngle(31, sim::view_record::kHeadingRadians));
@@ -72,9 +74,9 @@ TEST_F(ViewUpdateTest, MatrixFollowsItsInputsAndOtherwiseKeepsWhatWasWritten) {
 
   view.setAngles(sim::kModeCockpit, {16384, 0, 0});  // a quarter turn to the right
   EXPECT_TRUE(refreshViewMatrix(view, records.data(), &last));
-  EXPECT_NEAR(1.0, view.matrix().m[2][0], 1e-6);  // forward points right
-  EXPECT_EQ(view.matrix().m[2][0],
-            viewMatrixFromRecord(0, 0, 0, 0, 0, 16384, true).m[2][0]);
+  // Forward points right, 3 degrees down (record 0's pitch).
+  EXPECT_NEAR(std::cos(3 * kPi / 180), view.matrix().m[2][0], 1e-6);
+  EXPECT_NEAR(-std::sin(3 * kPi / 180), view.matrix().m[2][1], 1e-6);
 }
 
 TEST_F(ViewUpdateTest, MatrixRulesForRecordsAndModes) {
@@ -88,6 +90,15 @@ TEST_F(ViewUpdateTest, MatrixRulesForRecordsAndModes) {
   view.setAngles(sim::kModeSpot, {0, 0, 0});
   refreshViewMatrix(view, records.data(), &last);
   EXPECT_NEAR(1.0, view.matrix().m[2][2], 1e-6);
+
+  view.setRecordNumber(0);  // spot: record 0's pitch stays, its bank goes
+  refreshViewMatrix(view, records.data(), &last);
+  EXPECT_NEAR(-std::sin(3 * kPi / 180), view.matrix().m[2][1], 1e-6);
+  EXPECT_NEAR(0.0, view.matrix().m[0][1], 1e-7);
+  view.setMode(sim::kModeCockpit);  // the cockpit keeps the bank: the right axis rises
+  view.setAngles(sim::kModeCockpit, {0, 0, 0});
+  refreshViewMatrix(view, records.data(), &last);
+  EXPECT_NEAR(std::sin(2 * kPi / 180) * std::cos(3 * kPi / 180), view.matrix().m[0][1], 1e-6);
 
   view.setRecordNumber(32);
   const ViewMatrix before = view.matrix();

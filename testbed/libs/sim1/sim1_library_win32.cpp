@@ -11,6 +11,7 @@
 #include "common/sim_variables.h"
 #include "testbed/core/byte_fields.h"
 #include "testbed/core/flight_model.h"
+#include "testbed/core/sim_units.h"
 #include "testbed/core/standin_layout.h"
 #include "testbed/libs/shared/library_record.h"
 
@@ -129,11 +130,13 @@ int standinSim1Lookup(const char* name, std::uint32_t words[2]) {
   return 0;
 }
 
-// The value routine: the variable named by the lookup's words; 0 for words it never gave.
-double standinSim1Value(std::uint32_t firstWord, std::int32_t, std::uint32_t secondWord) {
+// The value routine: the variable named by the lookup's words, in the unit asked for; 0 for
+// words it never gave.
+double standinSim1Value(std::uint32_t firstWord, std::int32_t unit, std::uint32_t secondWord) {
   const std::uint32_t index = firstWord - kVariableWordBase;
   if (secondWord != kSecondWord || index >= std::uint32_t(zelto::kVariableCount)) return 0;
-  return variableValue(int(index));
+  const std::int32_t kept = zelto::testbed::simUnitNumber(zelto::kSimVariables[index].unit);
+  return zelto::testbed::convertSimUnit(variableValue(int(index)), kept, unit);
 }
 }
 

@@ -1,10 +1,9 @@
 // UTIL.DLL stand-in: the utility record (identifier 20), whose word at +528 holds the unit
 // routine at UTIL.DLL + 0x8500 (util_code_sites.S): a unit name to the simulator's unit number.
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 
 #include "testbed/core/byte_fields.h"
+#include "testbed/core/sim_units.h"
 #include "testbed/core/standin_layout.h"
 #include "testbed/libs/shared/library_record.h"
 
@@ -13,10 +12,6 @@ std::int32_t utilUnitNumber(const char* unitName);
 }
 
 namespace {
-
-// The units the stand-in's variables are served in, numbered from 1.
-const char* const kUnits[] = {"degrees", "feet per second", "GForce", "feet per minute", "Bool",
-                              "feet",    "knots",           "Enum",   "number",          "rpm"};
 
 void initUtil();
 void deinitUtil() {}
@@ -32,13 +27,7 @@ __declspec(dllexport) zelto::testbed::ImportEntry ImportTable[] = {
     {zelto::sim::kGlobalRecordId, 0}, {0, 0}};
 
 // Behind the unit routine: -1 for a unit the stand-in does not know.
-std::int32_t standinUnitNumber(const char* unitName) {
-  if (unitName == nullptr) return -1;
-  for (std::int32_t i = 0; i < std::int32_t(std::size(kUnits)); ++i) {
-    if (std::strcmp(unitName, kUnits[i]) == 0) return i + 1;
-  }
-  return -1;
-}
+std::int32_t standinUnitNumber(const char* unitName) { return zelto::testbed::simUnitNumber(unitName); }
 }
 
 namespace {

@@ -26,11 +26,20 @@ T* fromAddress32(std::uint32_t a) {
   return reinterpret_cast<T*>(static_cast<std::uintptr_t>(a));
 }
 
-// The main view object and the zoom record it points to (+4484 -> record, record +24 -> values).
+// The main view object, an undocked view (a second window on the scene, with its own stages
+// each frame while it is open), and the zoom record both point to (+4484 -> record, record +24
+// -> values).
 alignas(8) std::uint8_t mainView[kViewObjectSize];
+alignas(8) std::uint8_t undockedView[kViewObjectSize];
 alignas(4) std::uint8_t zoomRecord[kZoomRecordSize];
 alignas(4) std::int32_t zoomValues[kZoomValuesSize / 4];
-MatrixInputs matrixInputs;
+MatrixInputs mainMatrixInputs, undockedMatrixInputs;
+
+MatrixInputs* matrixInputsOf(const std::uint8_t* view) {
+  return view == undockedView ? &undockedMatrixInputs : &mainMatrixInputs;
+}
+
+std::uint8_t* globalRecord();
 
 void initWindow();
 void deinitWindow() {}
@@ -141,7 +150,7 @@ __declspec(dllexport) void FrameComputeEye(std::uint8_t* viewBytes, std::uint8_t
   ViewObject view(viewBytes);
   storeField(eyeRecord, sim::eye_record::kPosition, address32(viewBytes + sim::view::kPosition));
   storeField(eyeRecord, sim::eye_record::kAngles, address32(viewBytes + sim::view::kPitchAngle));
-  refreshViewMatrix(view, Linkage.bytes() + sim::kViewRecords, &matrixInputs);
+  refreshViewMatrix(view, Linkage.bytes() + sim::kViewRecords, matrixInputsOf(viewBytes));
   windowComputeEye(viewBytes, eyeRecord);
 }
 
@@ -157,6 +166,27 @@ __declspec(dllexport) const char* FrameViewName(std::uint32_t table, std::uint32
 
 // The main view object (GLOBAL's record +4496 points here once WINDOW.DLL is initialised).
 __declspec(dllexport) std::uint8_t* MainView() { return mainView; }
+
+// The undocked view object, set up afresh in `mode` each time it opens.
+__declspec(dllexport) std::uint8_t* OpenUndockedView(std::uint32_t mode) {
+  ViewObject view(undockedView);
+  view.initialise(address32(zoomRecord));
+  view.setMode(mode);
+  undockedMatrixInputs = {};
+  return undockedView;
+}
+
+// GLOBAL's record +4496: the view object the user works in, or null (while a flight loads).
+__declspec(dllexport) void SetCurrentView(std::uint8_t* view) {
+  if (std::uint8_t* global = globalRecord()) storeField(global, sim::kCurrentViewWord, address32(view));
+}
+
+// The zoom record's two values and the zoom factor variable: m = -(value0 / value8 x factor).
+__declspec(dllexport) void SetZoomValues(std::int32_t value0, std::int32_t value8) {
+  zoomValues[sim::view::kZoomValueNumerator / 4] = value0;
+  zoomValues[sim::view::kZoomValueDenominator / 4] = value8;
+}
+__declspec(dllexport) void SetZoomFactor(float factor) { windowZoomFactorValue = factor; }
 }
 
 namespace zelto::testbed {
@@ -168,17 +198,17 @@ void usualExteriorRoutine(const std::uint8_t* view, const std::uint8_t* eyeRecor
   *camera = exteriorFromEye(view, eyeRecord, kSpotDistanceMetres / std::max(magnification, 0.05));
 }
 
+std::uint8_t* globalRecord() { return importedRecord(ImportTable, sim::kGlobalRecordId); }
+
 void initWindow() {
   fillViewRecords(Linkage.bytes() + sim::kViewRecords);
-  zoomValues[sim::view::kZoomValueNumerator / 4] = kZoomValue0;
-  zoomValues[sim::view::kZoomValueDenominator / 4] = kZoomValue8;
+  SetZoomValues(kZoomValue0, kZoomValue8);
   storeField(zoomRecord, sim::view::kZoomRecordValues, address32(zoomValues));
   windowZoomFactorValue = kZoomFactor;
   ViewObject(mainView).initialise(address32(zoomRecord));
-  matrixInputs = {};
+  mainMatrixInputs = {};
   setUpViewNames();
-  std::uint8_t* global = importedRecord(ImportTable, sim::kGlobalRecordId);
-  if (global != nullptr) storeField(global, sim::kCurrentViewWord, address32(mainView));
+  SetCurrentView(mainView);
 }
 
 }  // namespace
