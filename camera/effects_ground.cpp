@@ -33,7 +33,8 @@ constexpr double kHeaveHz = 2.4, kPitchHz = 2.0, kRollHz = 2.6, kRattleHz = 13.0
 constexpr double kHeaveTwoZeta = 0.44, kPitchTwoZeta = 0.44, kRollTwoZeta = 0.36, kRattleTwoZeta = 0.3;
 constexpr double kRattleWeight = 0.25;
 constexpr double kRumbleSmoothingSeconds = 0.25;  // surface and level changes ease in
-constexpr double kRumbleFullSpeedMs = 10.0;       // the noise reaches its amplitude here
+constexpr double kRumbleReferenceSpeedMs = 15.0;  // the noise has its amplitude here ...
+constexpr double kMaxRumbleGrowth = 2.0;          // ... and grows to twice that at 30 m/s
 constexpr double kMinRollingSpeedMs = 0.5;
 
 }  // namespace
@@ -98,7 +99,7 @@ double GroundResponse::channelHeight(int k, double x, const GroundStep& in, doub
                                      double h) {
   const SurfaceSet& s = *in.surface;
   const double v = std::max(in.groundSpeedMs, 0.0);
-  const double growth = std::min(v / kRumbleFullSpeedMs, 1.0);
+  const double growth = std::min(v / kRumbleReferenceSpeedMs, kMaxRumbleGrowth);
   const double corner = s.noiseLength / std::max(v, kMinRollingSpeedMs);
   double height = roadHeight(x, k, s) + coarse_[k].step(rng_, s.noiseAmplitude * growth, corner, h);
   if (in.onRunway) height += centrelineLightHeight(lightAlong, in.lightOverlap);
@@ -120,10 +121,11 @@ GroundFeel GroundResponse::step(const GroundStep& in, const AircraftFactors& f, 
     const double nose = channelHeight(0, distance_ + spacing, in, noseAlong, h);
     const double left = channelHeight(1, distance_, in, in.runwayAlongMetres, h);
     const double right = channelHeight(2, distance_, in, in.runwayAlongMetres, h);
-    raw[0] = (nose + left + right) / 3.0;
-    raw[1] = (nose - 0.5 * (left + right)) / spacing;
-    raw[2] = (left - right) / f.gearTrackM;
-    const double growth = std::min(v / kRumbleFullSpeedMs, 1.0);
+    // Heavier aircraft roll on bigger tyres and longer struts: the road reaches them less.
+    raw[0] = (nose + left + right) / 3.0 * f.massFactor;
+    raw[1] = (nose - 0.5 * (left + right)) / spacing * f.massFactor;
+    raw[2] = (left - right) / f.gearTrackM * f.massFactor;
+    const double growth = std::min(v / kRumbleReferenceSpeedMs, kMaxRumbleGrowth);
     const double fineCorner = in.surface->fineLength / std::max(v, kMinRollingSpeedMs);
     const double fineAmplitude = in.surface->fineAmplitude * growth;
     raw[3] = 0.5 * (fine_[0].step(rng_, fineAmplitude, fineCorner, h) +
