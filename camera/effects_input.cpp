@@ -11,12 +11,8 @@ namespace {
 
 constexpr double kSwitchOn = 0.5;  // a Bool variable counts as set from this value
 
-// The default aircraft: its weight, wing and gear give every factor 1.
-constexpr double kDefaultWeightKg = 1156.660544;
-constexpr double kDefaultWingAreaM2 = 16.16512896;
-constexpr double kDefaultWingSpanM = 11.00328;
-constexpr double kDefaultGearSpacingM = 1.70688;  // 4.5 ft + 1.1 ft
-constexpr double kDefaultGearTrackM = 2.7432;     // 9 ft
+// The weight whose shaking is the designed one: the default aircraft's.
+constexpr double kReferenceWeightKg = 1156.660544;
 
 // How strongly each factor follows the aircraft, and how far it may go.
 constexpr double kMassExponent = 0.25;            // shaking amplitude vs weight
@@ -89,20 +85,58 @@ bool effectsInputValid(const EffectsInput& in) {
   return std::isfinite(sum);
 }
 
-AircraftProfile defaultAircraftProfile() { return AircraftProfile{}; }
+AircraftProfile defaultAircraftProfile() { return profileFromTraits(defaultTraits()); }
+
+AircraftProfile profileFromTraits(const AircraftTraits& t) {
+  AircraftProfile p;
+  p.engineType = static_cast<std::int32_t>(t.engineType);
+  p.gearCount = 3;
+  const TraitWheel* wheels[3] = {&t.centreWheel, &t.leftWheels, &t.rightWheels};
+  for (int i = 0; i < 3; ++i) p.gear[i] = {wheels[i]->x, wheels[i]->y, wheels[i]->z};
+  p.gear[3] = {};
+  p.cylinders = static_cast<int>(t.cylinders);
+  p.propellerBlades = static_cast<int>(t.propellerBlades);
+  p.gearReductionRatio = t.gearReductionRatio;
+  p.maxWeightKg = t.maxGrossWeight;
+  p.wingAreaM2 = t.wingArea;
+  p.wingSpanM = t.wingSpan;
+  return p;
+}
+
+namespace {
+
+struct Geometry {
+  double weightKg, areaM2, spanM, spacingM, trackM;
+};
+
+// The profile's sizes, each falling back to `fallback`'s where it is missing.
+Geometry geometryOf(const AircraftProfile& p, const Geometry& fallback) {
+  Geometry g{positiveOr(p.maxWeightKg, fallback.weightKg), positiveOr(p.wingAreaM2, fallback.areaM2),
+             positiveOr(p.wingSpanM, fallback.spanM), fallback.spacingM, fallback.trackM};
+  if (p.gearCount >= 3) {
+    g.spacingM = positiveOr(std::fabs(p.gear[0].z - 0.5 * (p.gear[1].z + p.gear[2].z)), g.spacingM);
+    g.trackM = positiveOr(std::fabs(p.gear[2].x - p.gear[1].x), g.trackM);
+  }
+  return g;
+}
+
+// The default aircraft's sizes: every factor is 1 for it.
+const Geometry& referenceGeometry() {
+  static const Geometry reference =
+      geometryOf(defaultAircraftProfile(), Geometry{kReferenceWeightKg, 1, 1, 1, 1});
+  return reference;
+}
+
+}  // namespace
 
 AircraftFactors deriveFactors(const AircraftProfile& p) {
-  const double weight = positiveOr(p.maxWeightKg, kDefaultWeightKg);
-  const double area = positiveOr(p.wingAreaM2, kDefaultWingAreaM2);
-  const double span = positiveOr(p.wingSpanM, kDefaultWingSpanM);
-  double spacing = kDefaultGearSpacingM, track = kDefaultGearTrackM;
-  if (p.gearCount >= 3) {
-    spacing = positiveOr(std::fabs(p.gear[0].z - 0.5 * (p.gear[1].z + p.gear[2].z)), spacing);
-    track = positiveOr(std::fabs(p.gear[2].x - p.gear[1].x), track);
-  }
-  const double weightRatio = kDefaultWeightKg / weight;
+  const Geometry& ref = referenceGeometry();
+  const Geometry g = geometryOf(p, ref);
+  const double weight = g.weightKg, area = g.areaM2, span = g.spanM;
+  const double spacing = g.spacingM, track = g.trackM;
+  const double weightRatio = kReferenceWeightKg / weight;
   const double massFactor = std::pow(weightRatio, kMassExponent);
-  const double wingLoadingRatio = (kDefaultWeightKg / kDefaultWingAreaM2) / (weight / area);
+  const double wingLoadingRatio = (ref.weightKg / ref.areaM2) / (weight / area);
   AircraftFactors f;
   f.gearSpacingM = spacing;
   f.gearTrackM = track;
@@ -111,31 +145,31 @@ AircraftFactors deriveFactors(const AircraftProfile& p) {
                                 kMinFrequencyScale, kMaxFrequencyScale);
   f.rattleFactor = massFactor;
   f.gustGain = factor(wingLoadingRatio);
-  f.rollFactor = factor(kDefaultWingSpanM / span);
-  f.sizeFactor = factor(std::sqrt(area / kDefaultWingAreaM2));
+  f.rollFactor = factor(ref.spanM / span);
+  f.sizeFactor = factor(std::sqrt(area / ref.areaM2));
   f.buffetGain = massFactor;
-  f.buffetFrequencyScale = std::clamp(std::sqrt(kDefaultWingSpanM / span), kMinFrequencyScale,
+  f.buffetFrequencyScale = std::clamp(std::sqrt(ref.spanM / span), kMinFrequencyScale,
                                       kMaxFrequencyScale);
   f.joltGain = massFactor;
-  f.touchdownPitchLever = factor(spacing / kDefaultGearSpacingM);
-  f.touchdownRollLever = factor(track / kDefaultGearTrackM);
+  f.touchdownPitchLever = factor(spacing / ref.spacingM);
+  f.touchdownRollLever = factor(track / ref.trackM);
   return f;
 }
 
-EffectScales effectScales(const std::uint8_t (&levels)[kEffectCount]) {
-  double l[kEffectCount];
-  for (int i = 0; i < kEffectCount; ++i) l[i] = std::min<int>(levels[i], 100);
+EffectScales effectScales(const EffectLevels& levels) {
+  const auto strength = [&](Effect e) { return clampEffectLevel(levels[e]) / 50.0; };
+  const auto share = [&](Effect e) { return clampEffectLevel(levels[e]) / 100.0; };
   EffectScales s;
-  s.inertia = l[kInertia] / 50.0;
-  s.stiffness = std::pow(1.6, (l[kStiffness] - 50.0) / 50.0);
-  s.touchdown = l[kTouchdown] / 50.0;
-  s.groundRumble = l[kGroundRumble] / 50.0;
-  s.turbulence = l[kTurbulence] / 50.0;
-  s.stallBuffet = l[kStallBuffet] / 50.0;
-  s.stallJolt = l[kStallJolt] / 50.0;
-  s.horizonHold = l[kHorizonHold] / 100.0;
-  s.gazeHold = l[kGazeHold] / 100.0;
-  s.engineVibration = l[kEngineVibration] / 50.0;
+  s.inertia = strength(Effect::Inertia);
+  s.stiffness = std::pow(1.6, (clampEffectLevel(levels[Effect::Stiffness]) - 50.0) / 50.0);
+  s.touchdown = strength(Effect::Touchdown);
+  s.groundRumble = strength(Effect::GroundRumble);
+  s.turbulence = strength(Effect::Turbulence);
+  s.stallBuffet = strength(Effect::StallBuffet);
+  s.stallJolt = strength(Effect::StallJolt);
+  s.horizonHold = share(Effect::HorizonHold);
+  s.gazeHold = share(Effect::GazeHold);
+  s.engineVibration = strength(Effect::EngineVibration);
   return s;
 }
 

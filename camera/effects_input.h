@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "common/view_block.h"
+#include "simlink/aircraft_traits.h"
+#include "viewpoints/effect_levels.h"
 
 namespace zelto::camera {
 
@@ -56,17 +58,16 @@ struct GearPoint {
   double x = 0, y = 0, z = 0;
 };
 
+// The aircraft as the effects see it (defaultAircraftProfile: a light single-engine one).
 struct AircraftProfile {
   std::int32_t engineType = kEnginePiston;
-  int gearCount = 3;         // 0 to 4 points below
-  GearPoint gear[4] = {{0, -1.246632, 1.3716}, {-1.3716, -1.222248, -0.33528},
-                       {1.3716, -1.222248, -0.33528}, {}};  // centre, left, right
-  int cylinders = 4;
-  int propellerBlades = 2;
+  int gearCount = 0;  // the points below in use: centre wheel, left mains, right mains
+  GearPoint gear[4] = {};
+  int cylinders = 0;
+  int propellerBlades = 0;
   double gearReductionRatio = 1.0;
-  double maxWeightKg = 1156.6605435;
-  double wingAreaM2 = 16.16512896;
-  double wingSpanM = 11.00328;
+  double maxWeightKg = 0;
+  double wingAreaM2 = 0, wingSpanM = 0;
 };
 
 // The default aircraft (a light single-engine one) has every factor 1.
@@ -87,12 +88,9 @@ struct AircraftFactors {
 };
 
 AircraftProfile defaultAircraftProfile();
+// Gear: the centre wheel, then the left and the right mains.
+AircraftProfile profileFromTraits(const AircraftTraits& traits);
 AircraftFactors deriveFactors(const AircraftProfile& profile);
-
-// The ten effects in the order of their levels.
-enum EffectIndex : int { kInertia, kStiffness, kTouchdown, kGroundRumble, kTurbulence,
-                         kStallBuffet, kStallJolt, kHorizonHold, kGazeHold, kEngineVibration,
-                         kEffectCount };
 
 // The levels (0 to 100, above 100 read as 100) turned into what the models multiply by: L/50 for
 // the strengths, 1.6^((L-50)/50) for stiffness, L/100 for the two holds.
@@ -100,6 +98,6 @@ struct EffectScales {
   double inertia = 0, stiffness = 0, touchdown = 0, groundRumble = 0, turbulence = 0,
          stallBuffet = 0, stallJolt = 0, horizonHold = 0, gazeHold = 0, engineVibration = 0;
 };
-EffectScales effectScales(const std::uint8_t (&levels)[kEffectCount]);
+EffectScales effectScales(const EffectLevels& levels);
 
 }  // namespace zelto::camera

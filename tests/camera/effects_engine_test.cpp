@@ -94,7 +94,7 @@ TEST(EffectsEngineTest, EffectsStandStillOnceSamplesStop) {
 
 TEST(EffectsEngineTest, SlewFadesOutOverOneSecondAndBackIn) {
   EffectsFlight f;
-  f.levels[kHorizonHold] = kFull;
+  f.levels[Effect::HorizonHold] = kFull;
   f.state = cruising();
   f.state.bankDeg = 30;
   f.run(15);
@@ -121,14 +121,14 @@ TEST(EffectsEngineTest, HorizonHoldOverBank) {
   for (const Case c : {Case{0, 0}, Case{30, 8.4}, Case{-60, -16.8}, Case{85, 0.28 * 85 * 0.5},
                        Case{110, 0}, Case{150, 0}, Case{-250, 0.28 * 110 * (1 - smoothstep01(1))}}) {
     EffectsFlight f;
-    f.levels[kHorizonHold] = kFull;
+    f.levels[Effect::HorizonHold] = kFull;
     f.state = cruising();
     f.state.bankDeg = c.bankDeg;
     f.run(15);
     EXPECT_NEAR(f.outputs.back().angles[2], c.holdDeg, 0.01) << c.bankDeg;
   }
   EffectsFlight half;
-  half.levels[kHorizonHold] = 50;
+  half.levels[Effect::HorizonHold] = 50;
   half.state = cruising();
   half.state.bankDeg = 60;
   half.run(15);
@@ -137,7 +137,7 @@ TEST(EffectsEngineTest, HorizonHoldOverBank) {
 
 TEST(EffectsEngineTest, ViewKindChangeRestartsTheBodyModel) {
   EffectsFlight f;
-  f.levels[kInertia] = kFull;
+  f.levels[Effect::Inertia] = kFull;
   f.state = rolling(30, 0);
   f.run(2);
   // Braking at 3 m/s^2 throws the head forward.
@@ -145,7 +145,7 @@ TEST(EffectsEngineTest, ViewKindChangeRestartsTheBodyModel) {
   EXPECT_GT(f.outputs.back().offset[2], 0.005);
   // The exterior view (no inertia there) starts from rest: nothing of the head carries over.
   f.exterior = true;
-  f.levels[kInertia] = 0;
+  f.levels[Effect::Inertia] = 0;
   f.run(0.01, [](EffectsInput& s, double) { s.worldVelocityFps[2] -= 3 * kSampleStep * kFpsPerMetrePerSecond; });
   EXPECT_EQ(f.outputs.back().offset[2], 0);
   EXPECT_EQ(f.outputs.back().angles[1], 0);
@@ -216,7 +216,7 @@ TEST(EffectsApplyTest, AnotherViewGetsTheRigValuesBack) {
 // Lands at `sinkMs` after a second of approach; returns the outputs from the touchdown on.
 std::vector<EffectsOutput> landing(double sinkMs) {
   EffectsFlight f;
-  f.levels[kTouchdown] = 50;
+  f.levels[Effect::Touchdown] = 50;
   f.state = cruising();
   f.state.verticalSpeedFpm = -sinkMs * kFpmPerMetrePerSecond;
   f.run(2);
@@ -241,8 +241,8 @@ TEST(EffectsSanityTest, HarderLandingsDipMoreAndSettleWithinTwoSeconds) {
 
 double rumbleSpread(double speedMs, std::int32_t surface, double weightKg = 1156.660544) {
   EffectsFlight f;
-  f.levels[kGroundRumble] = 50;
-  AircraftProfile profile;
+  f.levels[Effect::GroundRumble] = 50;
+  AircraftProfile profile = defaultAircraftProfile();
   profile.maxWeightKg = weightKg;
   f.engine.setAircraft(profile);
   f.state = rolling(speedMs, surface);
@@ -283,8 +283,8 @@ TEST(EffectsSanityTest, EngineOscillatorsFollowThePropeller) {
                        Case{kEnginePiston, 2400, 0, 20, 80},
                        Case{kEngineTurboprop, 30000, 1700, 1700 / 60.0, 1700 / 60.0 * 2}}) {
     EffectsFlight f;
-    f.levels[kEngineVibration] = 50;
-    AircraftProfile profile;
+    f.levels[Effect::EngineVibration] = 50;
+    AircraftProfile profile = defaultAircraftProfile();
     profile.gearReductionRatio = 2;
     f.engine.setAircraft(profile);
     f.state.engineType = c.type;
@@ -307,9 +307,9 @@ TEST(EffectsSanityTest, EngineOscillatorsFollowThePropeller) {
 TEST(EffectsSanityTest, HeavierAircraftBuzzLessAndGazeHoldCalmsSlowShaking) {
   auto firing = [](double weightKg, std::uint8_t gaze) {
     EffectsFlight f;
-    f.levels[kEngineVibration] = 100;
-    f.levels[kGazeHold] = gaze;
-    AircraftProfile profile;
+    f.levels[Effect::EngineVibration] = 100;
+    f.levels[Effect::GazeHold] = gaze;
+    AircraftProfile profile = defaultAircraftProfile();
     profile.maxWeightKg = weightKg;
     f.engine.setAircraft(profile);
     f.state.engineRpm[0] = f.state.propRpm[0] = 2400;
@@ -329,8 +329,8 @@ TEST(EffectsSanityTest, HeavierAircraftBuzzLessAndGazeHoldCalmsSlowShaking) {
 TEST(EffectsSanityTest, TurbulenceBuffetAndJoltBelongWhereTheyAre) {
   auto flight = [](std::uint8_t turbulence, std::uint8_t buffet, double alphaDeg, double gust) {
     EffectsFlight f;
-    f.levels[kTurbulence] = turbulence;
-    f.levels[kStallBuffet] = buffet;
+    f.levels[Effect::Turbulence] = turbulence;
+    f.levels[Effect::StallBuffet] = buffet;
     f.state = cruising();
     f.state.alphaDeg = alphaDeg;
     f.state.indicatedAirspeedKnots = 60;

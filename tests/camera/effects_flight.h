@@ -53,13 +53,13 @@ inline EffectsInput cruising() {
 struct EffectsFlight {
   EffectsEngine engine;
   EffectsInput state = parked();
-  std::uint8_t levels[kEffectCount] = {};
+  EffectLevels levels;
   bool exterior = false;
   double now = 100.0;
   std::vector<EffectsOutput> outputs;
   bool sampling = true;  // false: the module has stopped delivering samples
 
-  void setAllLevels(std::uint8_t level) { std::fill(std::begin(levels), std::end(levels), level); }
+  void setAllLevels(std::uint8_t level) { levels.levels.fill(level); }
 
   // Runs `seconds` of ticks; `change` may alter the state at each sample's time.
   void run(double seconds, const std::function<void(EffectsInput&, double)>& change = {}) {

@@ -68,8 +68,7 @@ TEST(EffectsInputTest, SampleValuesAndAvailability) {
 }
 
 TEST(EffectsInputTest, LevelsBecomeMultipliers) {
-  const std::uint8_t levels[kEffectCount] = {0, 0, 50, 100, 25, 200, 50, 100, 75, 5};
-  const EffectScales s = effectScales(levels);
+  const EffectScales s = effectScales(EffectLevels{{0, 0, 50, 100, 25, 200, 50, 100, 75, 5}});
   EXPECT_EQ(s.inertia, 0);
   EXPECT_NEAR(s.stiffness, 0.625, 1e-12);
   EXPECT_EQ(s.touchdown, 1);
@@ -79,8 +78,7 @@ TEST(EffectsInputTest, LevelsBecomeMultipliers) {
   EXPECT_EQ(s.horizonHold, 1);
   EXPECT_EQ(s.gazeHold, 0.75);
   EXPECT_EQ(s.engineVibration, 0.1);
-  const std::uint8_t stiff[kEffectCount] = {0, 100};
-  EXPECT_NEAR(effectScales(stiff).stiffness, 1.6, 1e-12);
+  EXPECT_NEAR(effectScales(EffectLevels{{0, 100}}).stiffness, 1.6, 1e-12);
 }
 
 TEST(EffectsInputTest, DefaultAircraftHasFactorsOfOne) {
@@ -93,7 +91,7 @@ TEST(EffectsInputTest, DefaultAircraftHasFactorsOfOne) {
   EXPECT_NEAR(f.gearSpacingM, 1.70688, 1e-9);
   EXPECT_NEAR(f.gearTrackM, 2.7432, 1e-9);
 
-  AircraftProfile heavy;
+  AircraftProfile heavy = defaultAircraftProfile();
   heavy.maxWeightKg = 16 * 1156.660544;
   const AircraftFactors h = deriveFactors(heavy);
   EXPECT_NEAR(h.massFactor, 0.5, 1e-9);
@@ -105,7 +103,7 @@ TEST(EffectsBodyTest, StiffnessScalesTheSpringFrequencies) {
   for (bool exterior : {false, true}) {
     const BodyParameters& p = bodyParameters(exterior);
     const SpringFrequencies designed = springFrequencies(p, 1.0);
-    const SpringFrequencies soft = springFrequencies(p, effectScales({0, 0}).stiffness);
+    const SpringFrequencies soft = springFrequencies(p, effectScales(EffectLevels{}).stiffness);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(designed.translation[i], p[kTransFrequency + i]);
       EXPECT_EQ(designed.rotation[i], p[kRotFrequency + i]);
