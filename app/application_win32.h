@@ -10,6 +10,7 @@
 #include "app/main_window_win32.h"
 #include "app/start_sequence.h"
 #include "camera/camera_engine.h"
+#include "common/performance_counter_win32.h"
 #include "input/controller_host_win32.h"
 #include "input/controller_input.h"
 #include "input/cursor_hider_win32.h"
@@ -65,7 +66,7 @@ class Application final : private StartParts, private LinkReportSource {
   SimulatorLink simulatorLink_;
   SimulatorLinkPort simulatorPort_{simulatorLink_};
   ExchangeInputPort cameraInput_{exchange_, controllerInput_};
-  camera::CameraEngine cameraEngine_{simulatorPort_, cameraInput_};
+  camera::CameraEngine cameraEngine_{simulatorPort_, cameraInput_, secondsPerCounterTick()};
   input::CursorHider cursorHider_;
   input::Win32HookSystem hookSystem_;
   input::HookState hookState_{exchange_, hookSystem_};

@@ -70,8 +70,8 @@ std::uint32_t viewModeOfKind(ViewKind kind) {
   return 0;
 }
 
-CameraEngine::CameraEngine(SimulatorPort& simulator, InputPort& input)
-    : simulator_(simulator), input_(input) {
+CameraEngine::CameraEngine(SimulatorPort& simulator, InputPort& input, double secondsPerCount)
+    : simulator_(simulator), input_(input), effects_(secondsPerCount) {
   settings_.store(defaultCameraSettings());
 }
 
@@ -124,7 +124,9 @@ void CameraEngine::tick(std::int64_t nowCounter, bool onceASecond, bool final, d
     leaveFlight();
     return;
   }
-  // Last tick's effects are taken back out of the eye here once effects exist.
+  const EyeState held{view.eyeOffset[0], view.eyeOffset[1], view.eyeOffset[2],
+                      view.eyeAngles[0],  view.eyeAngles[1],  view.eyeAngles[2], view.rawZoom};
+  effects_.takeBack(simulator_, view);  // the rig sees its own values
 
   const FlightUpdate flight = simulator_.updateFlight(nowCounter, dt, view.viewMode);
   if (!flight.up || !followAircraft(flight.cameUp, onceASecond)) {
@@ -154,8 +156,9 @@ void CameraEngine::tick(std::int64_t nowCounter, bool onceASecond, bool final, d
   followMenuPicks(t, viewChanged);
   const std::optional<EyeOutput> out = driveRig(t, eye, frame, input);
   if (final) rig_.reset();
-  // Effects are computed and combined with the rig's eye here once they exist.
-  const std::uint16_t simZoom = writeEye(view, out);
+  std::optional<EyeOutput> laid = out;
+  layEffects(t, view, held, laid);
+  const std::uint16_t simZoom = writeEye(view, laid);
   writePose(nowCounter, simZoom, !final && poseHeld());
   publishStatus();
 }
@@ -200,8 +203,9 @@ void CameraEngine::adoptAircraft(const AircraftIdentity& identity) {
 }
 
 void CameraEngine::readVariableSamples() {
-  // The samples go to the effects here once effects exist; the link follows the slew state.
-  simulator_.readVariableSamples(sampleCursor_, VariableSampleSink{});
+  simulator_.readVariableSamples(sampleCursor_, [this](const VariableSample& sample, std::uint64_t mask) {
+    effects_.ingest(sample, mask);
+  });
   slewActive_ = simulator_.slewActive();
 }
 
@@ -224,6 +228,7 @@ void CameraEngine::leaveFlight() {
   pick_.reset();
   staticEye_ = StaticEye{};
   poseOn_ = false;
+  effects_.reset();
 }
 
 // Returns true when the showing view changed since the last tick.
@@ -244,7 +249,7 @@ bool CameraEngine::followView(const SimulatorViewState& view) {
   staticEye_ = StaticEye{};
   enteredKind_ = static_cast<std::uint32_t>(kind);
   std::memset(enteredRef_, 0, sizeof enteredRef_);
-  // The effects restart here once they exist.
+  effects_.reset();
   return true;
 }
 
@@ -473,7 +478,17 @@ std::uint16_t CameraEngine::writeEye(const SimulatorViewState& view,
   // The next tick adopts the simulator's eye afresh.
   rig_.invalidateChannels();
   rig_.reset();
+  effects_.dropApplied();
   return view.rawZoom;
+}
+
+// The effects ride on the rig's eye in the interior and exterior views; off (final tick, link
+// not Ready) they give the rig's own values back to the view.
+void CameraEngine::layEffects(const Tick& t, const SimulatorViewState& view, const EyeState& held,
+                              std::optional<EyeOutput>& out) {
+  if (viewKind_ != ViewKind::Interior && viewKind_ != ViewKind::Exterior) return;
+  const bool on = !t.final && simulator_.linkState() == LinkState::Ready;
+  effects_.lay({t.now, t.dt, on, viewKind_, enteredKind_, enteredRef_, traits_}, view, held, out);
 }
 
 bool CameraEngine::poseHeld() const {
@@ -506,7 +521,8 @@ void CameraEngine::writePose(std::int64_t now, std::uint16_t simZoom, bool activ
     camera.zoom = zoom.value;
     camera.zoomReference = static_cast<std::uint16_t>(zoom.lastWritten);
   }
-  // The aircraft's terms and the effects' oscillators join here once effects exist.
+  if (active) effects_.addToPose(camera);
+  // The aircraft's terms join here once they exist.
   const PoseRecord record = fillPoseRecord(camera, AircraftTerms{}, now, simZoom, active);
   if (simulator_.writePose(record)) poseOn_ = active;
 }

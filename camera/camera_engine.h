@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "camera/camera_effects.h"
 #include "camera/camera_records.h"
 #include "camera/camera_rig.h"
 #include "camera/camera_thread.h"
@@ -35,7 +36,8 @@ struct IdentifiedAircraft {
 
 class CameraEngine final : public TickTarget {
  public:
-  CameraEngine(SimulatorPort& simulator, InputPort& input);
+  // `secondsPerCount`: the performance counter's period (0 when unavailable: no effects).
+  CameraEngine(SimulatorPort& simulator, InputPort& input, double secondsPerCount = 0);
 
   // ---- User interface thread ----
   bool start();
@@ -55,6 +57,10 @@ class CameraEngine final : public TickTarget {
   // The aircraft identified in the flight that is up, with the traits the camera uses; nothing
   // before then.
   std::optional<IdentifiedAircraft> readAircraft() const { return identified_.load(); }
+  // The effects' levels and the runways near the aircraft.
+  void setEffectLevels(const EffectLevelsRecord& levels) { effects_.setLevels(levels); }
+  EffectLevelsRecord readEffectLevels() const { return effects_.levels(); }
+  RunwayList& runwayList() { return effects_.runways(); }
 
   // ---- Camera thread ----
   void tick(std::int64_t nowCounter, bool onceASecond, bool final, double dt) override;
@@ -114,6 +120,8 @@ class CameraEngine final : public TickTarget {
   std::optional<Choice> defaultPose() const;
   EyeOutput takeUp(const EyeState& eye, const Choice& choice);
   std::uint16_t writeEye(const SimulatorViewState& view, const std::optional<EyeOutput>& out);
+  void layEffects(const Tick& t, const SimulatorViewState& view, const EyeState& held,
+                  std::optional<EyeOutput>& out);
   void writePose(std::int64_t now, std::uint16_t simZoom, bool active);
   bool poseHeld() const;
   CameraPose rigPose() const;
@@ -135,6 +143,7 @@ class CameraEngine final : public TickTarget {
   std::optional<AircraftIdentity> aircraftKnown_;
   AircraftTraits traits_;
   CameraRig rig_;
+  CameraEffects effects_;
   ViewKind viewKind_ = ViewKind::None;
   std::uint32_t viewId_ = 0;
   std::uint32_t lastRequestSequence_ = 0;

@@ -48,7 +48,7 @@ void EffectsEngine::resetEffects() {
   vibration_.reset();
   fade_ = 0;
   holdDeg_ = 0;
-  output_ = EffectsOutput{};
+  output_ = previous_ = EffectsOutput{};
 }
 
 void EffectsEngine::ingestSample(const EffectsInput& in) { conditioner_.ingest(in); }
@@ -177,10 +177,10 @@ const EffectsOutput& EffectsEngine::evaluate(const EffectScales& levels, bool ex
   for (int i = 0; i < 3; ++i) {
     out.offset[i] = eye.offsetMetres[i] * f;
     out.angles[i] = (eye.anglesDeg[i] + (i == 2 ? hold : 0.0)) * f;
-    out.offsetRate[i] = dt > 0 ? (out.offset[i] - output_.offset[i]) / dt : output_.offsetRate[i];
-    out.angleRates[i] = dt > 0 ? (out.angles[i] - output_.angles[i]) / dt : output_.angleRates[i];
+    out.offsetRate[i] = dt > 0 ? (out.offset[i] - previous_.offset[i]) / dt : previous_.offsetRate[i];
+    out.angleRates[i] = dt > 0 ? (out.angles[i] - previous_.angles[i]) / dt : previous_.angleRates[i];
   }
-  output_ = out;
+  output_ = previous_ = out;
   return output_;
 }
 

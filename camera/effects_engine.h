@@ -72,6 +72,7 @@ class EffectsEngine {
   double fade_ = 0;
   double holdDeg_ = 0;
   EffectsOutput output_;
+  EffectsOutput previous_;  // the last evaluation, for the rates (kept when the output is cleared)
 };
 
 }  // namespace zelto::camera

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,16 +49,19 @@ class FakeSimulator : public SimulatorPort {
     out = view;
     return true;
   }
-  bool writeEyeOffset(const SimulatorViewState&, const std::int16_t (&offset)[3]) override {
+  // A write naming a view other than the showing one lands in `otherViews`.
+  bool writeEyeOffset(const SimulatorViewState& target, const std::int16_t (&offset)[3]) override {
     ++offsetWrites;
     if (failWrites) return false;
-    std::memcpy(view.eyeOffset, offset, sizeof view.eyeOffset);
+    SimulatorViewState& v = target.viewAddress == view.viewAddress ? view : otherViews[target.viewAddress];
+    std::memcpy(v.eyeOffset, offset, sizeof v.eyeOffset);
     return true;
   }
-  bool writeEyeAngles(const SimulatorViewState&, const std::int16_t (&angles)[3]) override {
+  bool writeEyeAngles(const SimulatorViewState& target, const std::int16_t (&angles)[3]) override {
     ++angleWrites;
     if (failWrites) return false;
-    std::memcpy(view.eyeAngles, angles, sizeof view.eyeAngles);
+    SimulatorViewState& v = target.viewAddress == view.viewAddress ? view : otherViews[target.viewAddress];
+    std::memcpy(v.eyeAngles, angles, sizeof v.eyeAngles);
     return true;
   }
   bool writeOrientationMatrix(const SimulatorViewState&, double, double, double) override {
@@ -84,9 +88,11 @@ class FakeSimulator : public SimulatorPort {
     word = menuWord;
     return true;
   }
-  bool readVariableSamples(std::uint32_t& cursor, const VariableSampleSink&) override {
+  bool readVariableSamples(std::uint32_t& cursor, const VariableSampleSink& sink) override {
     ++sampleReads;
     ++cursor;
+    for (const VariableSample& s : samples) sink(s, availableMask);
+    samples.clear();
     return true;
   }
   bool slewActive() const override { return slew; }
@@ -108,6 +114,9 @@ class FakeSimulator : public SimulatorPort {
   AircraftPosition aircraft;
   std::optional<AircraftIdentity> aircraftIdentity;
   std::uint32_t menuWord = 0;
+  std::vector<VariableSample> samples;  // delivered, then dropped, by the next read
+  std::uint64_t availableMask = (std::uint64_t{1} << kVariableCount) - 1;
+  std::map<std::uint32_t, SimulatorViewState> otherViews;
 
   // What the engine did. The counters the thread test watches are atomic.
   std::atomic<int> ensureCalls{0};
