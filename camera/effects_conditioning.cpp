@@ -1,5 +1,6 @@
 #include "camera/effects_conditioning.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelto::camera {
@@ -21,6 +22,9 @@ constexpr double kWindMeanSeconds = 1.5;
 constexpr double kTurbulenceEnergySeconds = 2.0;
 constexpr double kGustPerRootEnergy = 1.2;
 
+// Beyond these the simulator has moved the aircraft (a reset, a teleport), not flown it.
+constexpr double kMaxFeltAccel = 5 * kGravity;       // m/s^2
+constexpr double kMaxAngularAccel = 50.0;            // rad/s^2
 constexpr double kTouchdownAirborneSeconds = 0.3;  // shorter hops are not landings
 constexpr double kTouchdownHoldSeconds = 0.35;     // the simulator's own g spike is not felt twice
 
@@ -136,10 +140,13 @@ void SampleConditioner::conditionMotion(const EffectsInput& in, double delta, bo
     } else {
       accelInput_[1] = (in.gForce - 1.0) * kGravity;
     }
+    for (double& a : accelInput_) a = std::clamp(a, -kMaxFeltAccel, kMaxFeltAccel);
     double rate[3];
     bodyRates(attitude, attitude_, delta, rate);
     for (int i = 0; i < 3; ++i) {
-      angularAccelInput_[i] = ratePrimed_ ? (rate[i] - rawRate_[i]) / delta : 0.0;
+      angularAccelInput_[i] = ratePrimed_ ? std::clamp((rate[i] - rawRate_[i]) / delta,
+                                                       -kMaxAngularAccel, kMaxAngularAccel)
+                                          : 0.0;
       rawRate_[i] = rate[i];
       rateInput_[i] = rate[i];
     }

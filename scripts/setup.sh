@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xauth x11-apps imagemagick
-  libssl-dev openssl libcpp-httplib-dev pkg-config python3
+  libssl-dev openssl libcpp-httplib-dev pkg-config python3 gnuplot-nox
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

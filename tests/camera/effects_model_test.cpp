@@ -283,7 +283,8 @@ TEST_F(ConditionerTest, GapSuspendsDerivativesForHalfASecond) {
     plain.ingest(s);
     peak = std::max(peak, plain.motionAt(s.time).accel[2]);
   }
-  EXPECT_GT(peak, 20);
+  EXPECT_GT(peak, 1.0);
+  EXPECT_LE(peak, 5 * kGravity) << "a jump of the simulator is no crash";
 }
 
 TEST_F(ConditionerTest, TouchdownNeedsTimeInTheAirAndASinkRate) {
