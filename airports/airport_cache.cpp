@@ -1,9 +1,10 @@
 #include "airports/airport_cache.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
-#include "common/byte_reader.h"
 #include "common/whole_file.h"
 
 namespace zelto::airports {
@@ -13,50 +14,92 @@ namespace {
 constexpr std::string_view kMagic = "ZELTOAPT";
 constexpr std::uint32_t kVersion = 2;
 
+// Fixed-size little-endian fields into a buffer sized beforehand.
 class CacheWriter {
  public:
-  void u8(std::uint8_t value) { out_.u8(value); }
-  void u16(std::uint16_t value) { out_.u16(value); }
-  void u32(std::uint32_t value) { out_.u32(value); }
-  void u64(std::uint64_t value) {
-    out_.u32(static_cast<std::uint32_t>(value));
-    out_.u32(static_cast<std::uint32_t>(value >> 32));
+  explicit CacheWriter(std::size_t size) : bytes_(size) {}
+  void u8(std::uint8_t value) { put(value); }
+  void u16(std::uint16_t value) { put(value); }
+  void u32(std::uint32_t value) { put(value); }
+  void u64(std::uint64_t value) { put(value); }
+  void f32(float value) { put(std::bit_cast<std::uint32_t>(value)); }
+  void f64(double value) { put(std::bit_cast<std::uint64_t>(value)); }
+  void text(std::string_view text) {
+    std::memcpy(bytes_.data() + pos_, text.data(), text.size());
+    pos_ += text.size();
   }
-  void f32(float value) { out_.u32(std::bit_cast<std::uint32_t>(value)); }
-  void f64(double value) { u64(std::bit_cast<std::uint64_t>(value)); }
-  void text(std::string_view text) { out_.text(text); }
-  std::vector<std::uint8_t> release() { return out_.release(); }
+  std::vector<std::uint8_t> release() { return std::move(bytes_); }
 
  private:
-  ByteWriter out_;
+  template <typename T>
+  void put(T value) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes_[pos_ + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    pos_ += sizeof(T);
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
 };
 
+// Little-endian fields with a sticky ok flag: a read past the end clears it and yields zero.
 class CacheReader {
  public:
-  explicit CacheReader(std::span<const std::uint8_t> bytes) : in_(bytes) {}
-  bool ok() const { return in_.ok(); }
-  bool atEnd() const { return in_.atEnd(); }
-  bool expect(std::string_view text) { return in_.expect(text); }
-  std::uint8_t u8() { return in_.u8(); }
-  std::uint16_t u16() { return in_.u16(); }
-  std::uint32_t u32() { return in_.u32(); }
-  std::uint64_t u64() {
-    const std::uint64_t low = in_.u32();
-    return low | (std::uint64_t{in_.u32()} << 32);
+  explicit CacheReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool ok() const { return ok_; }
+  bool atEnd() const { return pos_ == bytes_.size(); }
+  std::size_t remaining() const { return bytes_.size() - pos_; }
+  bool expect(std::string_view text) {
+    ok_ = ok_ && has(text.size()) && std::memcmp(bytes_.data() + pos_, text.data(), text.size()) == 0;
+    if (ok_) pos_ += text.size();
+    return ok_;
   }
-  float f32() { return std::bit_cast<float>(in_.u32()); }
-  double f64() { return std::bit_cast<double>(u64()); }
+  std::uint8_t u8() { return get<std::uint8_t>(); }
+  std::uint16_t u16() { return get<std::uint16_t>(); }
+  std::uint32_t u32() { return get<std::uint32_t>(); }
+  std::uint64_t u64() { return get<std::uint64_t>(); }
+  float f32() { return std::bit_cast<float>(get<std::uint32_t>()); }
+  double f64() { return std::bit_cast<double>(get<std::uint64_t>()); }
   std::string text(std::size_t length) {
-    std::string value;
-    if (!in_.has(length)) return value;
-    value.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) value += static_cast<char>(in_.u8());
+    if (!ok_ || !has(length)) {
+      ok_ = false;
+      return {};
+    }
+    std::string value(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    pos_ += length;
     return value;
   }
 
  private:
-  ByteReader in_;
+  bool has(std::size_t count) const { return count <= bytes_.size() - pos_; }
+  template <typename T>
+  T get() {
+    if (!ok_ || !has(sizeof(T))) {
+      ok_ = false;
+      return 0;
+    }
+    T value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(T{bytes_[pos_ + i]} << (8 * i));
+    pos_ += sizeof(T);
+    return value;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
 };
+
+constexpr std::size_t kHeaderBytes = 24;
+constexpr std::size_t kAirportFixedBytes = 48;  // lengths, positions, tower, the two counts
+constexpr std::size_t kRunwayBytes = 41;
+constexpr std::size_t kParkingBytes = 28;
+
+std::size_t encodedSize(const AirportDatabase& database) {
+  std::size_t size = kHeaderBytes;
+  for (const AirportRecord& a : database.records())
+    size += kAirportFixedBytes + a.ident.size() + a.name.size() + kRunwayBytes * a.runways.size() +
+            kParkingBytes * a.parkings.size();
+  return size;
+}
 
 bool fitsFormat(const AirportRecord& airport) {
   constexpr std::size_t kMaxCount = std::numeric_limits<std::uint16_t>::max();
@@ -113,6 +156,7 @@ bool readAirport(CacheReader& in, AirportRecord& airport) {
   airport.towerLatitude = in.f64();
   airport.towerLongitude = in.f64();
   const std::uint16_t runways = in.u16();
+  airport.runways.reserve(std::min<std::size_t>(runways, in.remaining() / kRunwayBytes));
   for (std::uint16_t i = 0; i < runways && in.ok(); ++i) {
     RunwayRecord r;
     r.latitude = in.f64();
@@ -129,6 +173,7 @@ bool readAirport(CacheReader& in, AirportRecord& airport) {
     airport.runways.push_back(r);
   }
   const std::uint16_t parkings = in.u16();
+  airport.parkings.reserve(std::min<std::size_t>(parkings, in.remaining() / kParkingBytes));
   for (std::uint16_t i = 0; i < parkings && in.ok(); ++i) {
     ParkingRecord p;
     p.latitude = in.f64();
@@ -148,7 +193,7 @@ bool readAirport(CacheReader& in, AirportRecord& airport) {
 bool encodeAirportCache(const AirportDatabase& database, std::vector<std::uint8_t>& bytes) {
   for (const AirportRecord& airport : database.records())
     if (!fitsFormat(airport)) return false;
-  CacheWriter out;
+  CacheWriter out(encodedSize(database));
   out.text(kMagic);
   out.u32(kVersion);
   out.u64(database.fingerprint());
@@ -164,6 +209,7 @@ bool parseAirportCache(std::span<const std::uint8_t> bytes, AirportDatabase& dat
   AirportDatabase parsed;
   const std::uint64_t fingerprint = in.u64();
   const std::uint32_t count = in.u32();
+  parsed.reserve(std::min<std::size_t>(count, bytes.size() / kAirportFixedBytes));
   for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
     AirportRecord airport;
     if (!readAirport(in, airport)) return false;

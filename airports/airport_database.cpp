@@ -26,7 +26,7 @@ class FlatDistance {
                          metres * std::cos(headingDeg * kDegToRad);
     const double east = wrapLongitudeDeg(longitude - longitude_) * eastPerDegree_ +
                         metres * std::sin(headingDeg * kDegToRad);
-    return std::hypot(east, north);
+    return std::sqrt(east * east + north * north);
   }
 
  private:
@@ -51,29 +51,73 @@ double airportExtent(const AirportRecord& airport) {
   return extent;
 }
 
+namespace {
+
+std::uint64_t identHash(std::string_view ident) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : ident) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ull;
+  // Mixed so that the low bits, which pick the slot, depend on every byte.
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdull;
+  hash ^= hash >> 33;
+  return hash;
+}
+
+}  // namespace
+
+std::size_t AirportDatabase::slotOf(std::string_view ident, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.indexPlusOne == 0 || (slot.hash == hash && records_[slot.indexPlusOne - 1].ident == ident)) return i;
+  }
+}
+
+void AirportDatabase::growIndex(std::size_t minimumSlots) {
+  std::size_t size = 16;
+  while (size < minimumSlots) size *= 2;
+  if (size <= slots_.size()) return;
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(size, Slot{});
+  for (const Slot& slot : old) {
+    if (slot.indexPlusOne == 0) continue;
+    std::size_t i = slot.hash & (size - 1);
+    while (slots_[i].indexPlusOne != 0) i = (i + 1) & (size - 1);
+    slots_[i] = slot;
+  }
+}
+
 void AirportDatabase::merge(AirportRecord airport) {
   const double extent = airportExtent(airport);
-  const auto found = index_.find(airport.ident);
-  if (found != index_.end()) {
-    records_[found->second] = std::move(airport);
-    extents_[found->second] = extent;
+  growIndex(2 * (records_.size() + 1));
+  const std::uint64_t hash = identHash(airport.ident);
+  Slot* slot = &slots_[slotOf(airport.ident, hash)];
+  if (slot->indexPlusOne != 0) {
+    records_[slot->indexPlusOne - 1] = std::move(airport);
+    extents_[slot->indexPlusOne - 1] = extent;
     return;
   }
-  index_.emplace(airport.ident, records_.size());
+  *slot = {hash, records_.size() + 1};
   records_.push_back(std::move(airport));
   extents_.push_back(extent);
+}
+
+void AirportDatabase::reserve(std::size_t airports) {
+  records_.reserve(airports);
+  extents_.reserve(airports);
+  growIndex(2 * airports);
 }
 
 void AirportDatabase::clear() {
   records_.clear();
   extents_.clear();
-  index_.clear();
+  slots_.clear();
   fingerprint_ = 0;
 }
 
 std::ptrdiff_t AirportDatabase::indexOf(std::string_view ident) const {
-  const auto found = index_.find(std::string(ident));
-  return found == index_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+  if (slots_.empty()) return -1;
+  return static_cast<std::ptrdiff_t>(slots_[slotOf(ident, identHash(ident))].indexPlusOne) - 1;
 }
 
 }  // namespace zelto::airports

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "airports/airport_records.h"
@@ -23,6 +22,7 @@ class AirportDatabase {
   // place, so a later (higher) layer wins while the list keeps the first appearance's order.
   void merge(AirportRecord airport);
   void clear();
+  void reserve(std::size_t airports);
 
   const std::vector<AirportRecord>& records() const { return records_; }
   const std::vector<double>& extents() const { return extents_; }  // metres, parallel to records
@@ -33,9 +33,19 @@ class AirportDatabase {
   void setFingerprint(std::uint64_t fingerprint) { fingerprint_ = fingerprint; }
 
  private:
+  // The ident map: open addressing with linear probing, each slot the ident's hash and its
+  // record's index + 1 (0: empty); idents are compared in the records themselves.
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::size_t indexPlusOne = 0;
+  };
+  // The slot holding `ident`, or the empty slot where it would go.
+  std::size_t slotOf(std::string_view ident, std::uint64_t hash) const;
+  void growIndex(std::size_t minimumSlots);
+
   std::vector<AirportRecord> records_;
   std::vector<double> extents_;
-  std::unordered_map<std::string, std::size_t> index_;
+  std::vector<Slot> slots_;  // a power of two long, at most half full
   std::uint64_t fingerprint_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <iterator>
 
 namespace zelto::airports {
 
@@ -64,31 +64,44 @@ std::vector<NearbyAirport> findNearbyAirportsPlain(const AirportDatabase& databa
 }
 
 NearbyAirportIndex::NearbyAirportIndex(const AirportDatabase& database) : database_(database) {
+  constexpr double kBandLimitsMetres[] = {8000, 64000, 512000};
+  bands_.resize(std::size(kBandLimitsMetres) + 1);
   const auto& records = database.records();
+  std::vector<std::vector<std::size_t>> members(bands_.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const double reach = database.extents()[i] + kNearbyMetres;
     if (!std::isfinite(reach) || !std::isfinite(records[i].latitude)) {
       alwaysCheck_.push_back(i);
       continue;
     }
-    byLatitude_.push_back(i);
-    maxReachDegrees_ = std::max(maxReachDegrees_, reach / sim::kMetresPerDegreeLatitude);
+    std::size_t band = 0;
+    while (band < std::size(kBandLimitsMetres) && reach > kBandLimitsMetres[band]) ++band;
+    members[band].push_back(i);
+    bands_[band].maxReachDegrees = std::max(bands_[band].maxReachDegrees, reach / sim::kMetresPerDegreeLatitude);
   }
-  std::stable_sort(byLatitude_.begin(), byLatitude_.end(),
-                   [&](std::size_t x, std::size_t y) { return records[x].latitude < records[y].latitude; });
-  for (std::size_t i : byLatitude_) latitudes_.push_back(records[i].latitude);
-  maxReachDegrees_ = maxReachDegrees_ * 1.000001 + 1e-6;  // a margin over rounding in the band test
+  for (std::size_t b = 0; b < bands_.size(); ++b) {
+    std::vector<std::size_t>& list = members[b];
+    std::stable_sort(list.begin(), list.end(),
+                     [&](std::size_t x, std::size_t y) { return records[x].latitude < records[y].latitude; });
+    Band& band = bands_[b];
+    band.airports = list;
+    for (std::size_t i : list) band.latitudes.push_back(records[i].latitude);
+    band.maxReachDegrees = band.maxReachDegrees * 1.000001 + 1e-6;  // a margin over rounding in the band test
+  }
 }
 
 std::vector<NearbyAirport> NearbyAirportIndex::find(const GeoPosition& aircraft) const {
   std::vector<NearbyAirport> list;
   double distance = 0;
-  // An airport within reach has |north| <= its reach, so its latitude lies in this band.
-  const auto first = std::lower_bound(latitudes_.begin(), latitudes_.end(), aircraft.latitudeDeg - maxReachDegrees_);
-  const auto last = std::upper_bound(latitudes_.begin(), latitudes_.end(), aircraft.latitudeDeg + maxReachDegrees_);
-  for (auto it = first; it != last; ++it) {
-    const std::size_t i = byLatitude_[static_cast<std::size_t>(it - latitudes_.begin())];
-    if (nearby(database_, i, aircraft, distance)) list.push_back({i, distance});
+  // An airport within reach has |north| <= its reach, so its latitude lies in its band's window.
+  for (const Band& band : bands_) {
+    const auto first = std::lower_bound(band.latitudes.begin(), band.latitudes.end(),
+                                        aircraft.latitudeDeg - band.maxReachDegrees);
+    const auto last = std::upper_bound(first, band.latitudes.end(), aircraft.latitudeDeg + band.maxReachDegrees);
+    for (auto it = first; it != last; ++it) {
+      const std::size_t i = band.airports[static_cast<std::size_t>(it - band.latitudes.begin())];
+      if (nearby(database_, i, aircraft, distance)) list.push_back({i, distance});
+    }
   }
   for (std::size_t i : alwaysCheck_)
     if (nearby(database_, i, aircraft, distance)) list.push_back({i, distance});

@@ -2,9 +2,10 @@
 // reference point, tower, a runway end or a parking spot, not more than 914.4 m (3000 ft) below
 // the aircraft, nearest first.
 //
-// NearbyAirportIndex keeps the database's airports sorted by latitude, so that one query looks
-// only at the band of latitudes an airport within reach can have; what it returns is exactly the
-// plain rule applied to every airport in list order (`findNearbyAirportsPlain`).
+// NearbyAirportIndex sorts the database's airports by latitude in a few bands of reach (extent +
+// 3704 m), so that one query looks, in each band, only at the latitudes an airport within reach
+// can have; what it returns is exactly the plain rule applied to every airport in list order
+// (`findNearbyAirportsPlain`).
 #pragma once
 
 #include <cstddef>
@@ -36,11 +37,14 @@ class NearbyAirportIndex {
   std::vector<NearbyAirport> find(const GeoPosition& aircraft) const;
 
  private:
+  struct Band {
+    double maxReachDegrees = 0;       // the largest reach in it, in degrees of latitude
+    std::vector<double> latitudes;    // sorted
+    std::vector<std::size_t> airports;  // parallel to latitudes
+  };
   const AirportDatabase& database_;
-  std::vector<std::size_t> byLatitude_;   // finite extents, sorted by the airport's latitude
-  std::vector<double> latitudes_;         // parallel to byLatitude_
-  std::vector<std::size_t> alwaysCheck_;  // extents that are not finite
-  double maxReachDegrees_ = 0;            // largest (extent + 3704 m) in degrees of latitude
+  std::vector<Band> bands_;               // reach up to 8 km, 64 km, 512 km, and beyond
+  std::vector<std::size_t> alwaysCheck_;  // reach or latitude not a finite number
 };
 
 }  // namespace zelto::airports

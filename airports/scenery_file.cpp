@@ -87,6 +87,7 @@ void readName(std::span<const std::uint8_t> sub, AirportRecord& airport) {
 void readParkings(FieldView& sub, AirportRecord& airport) {
   if (sub.size() < kMinParkingListBytes) return;
   const std::uint16_t count = sub.u16(6);
+  airport.parkings.reserve(std::min<std::size_t>(count, (sub.size() - kMinParkingListBytes) / kParkingEntryBytes));
   std::uint64_t offset = kMinParkingListBytes;
   for (std::uint16_t i = 0; i < count && sub.fits(offset, kParkingEntryBytes); ++i) {
     const std::uint32_t flags = sub.u32(offset);

@@ -98,6 +98,12 @@ TEST(NearbyAirports, IndexGivesExactlyTheRulesResult) {
       r.heading = static_cast<float>(360 * unit(random));
       a.runways.push_back(r);
     }
+    if (i % 97 == 0 || i % 499 == 0) {  // far-flung spots put some airports in the wider bands
+      ParkingRecord far;
+      far.latitude = latitude + northDegrees(i % 499 == 0 ? 700000 : 30000);
+      far.longitude = a.longitude;
+      a.parkings.push_back(far);
+    }
     db.merge(a);
   }
   const NearbyAirportIndex index(db);

@@ -101,7 +101,9 @@ struct SpotKind {
 
 std::vector<SpotKind> spotKinds(const SourceAirport& a, Rng& rng) {
   std::vector<SpotKind> kinds;
-  const auto add = [&](int count, SpotKind kind) { kinds.insert(kinds.end(), count, kind); };
+  const auto add = [&](int count, SpotKind kind) {
+    for (int i = 0; i < count; ++i) kinds.push_back(kind);
+  };
   if (a.type == "large_airport") {
     for (std::uint8_t letter = 0; letter < 3; ++letter) add(8, {static_cast<std::uint8_t>(kGateA + letter), kGateType, 36});
     add(6, {kParking, kRamp, 12});

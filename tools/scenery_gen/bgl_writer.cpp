@@ -144,6 +144,11 @@ Bytes airportRecord(const AirportSpec& a) {
   for (const std::string& part : a.nameParts) addName(out, part);
   for (const RunwaySpec& r : a.runways) addRunway(out, r);
   if (!a.parkings.empty()) addParkings(out, a.parkings);
+  if (a.detailBytes >= 6) {
+    const std::size_t detail = begin(out, 0x001C);
+    for (std::uint32_t i = 6; i < a.detailBytes; ++i) out.push_back(static_cast<std::uint8_t>(i * 37));
+    finish(out, detail);
+  }
   if (a.foreignSubrecords) {
     const std::size_t other = begin(out, 0x001A);
     addZeros(out, 2);

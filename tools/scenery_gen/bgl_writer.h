@@ -47,6 +47,7 @@ struct AirportSpec {
   std::vector<RunwaySpec> runways;
   std::vector<ParkingSpec> parkings;
   bool foreignSubrecords = false;  // adds subrecords of other kinds, which readers skip
+  std::uint32_t detailBytes = 0;   // a subrecord of another kind this long, standing in for taxiways
 };
 
 Bytes airportRecord(const AirportSpec& airport);

@@ -87,7 +87,8 @@ bool readAirportTable(const std::string& folder, std::vector<SourceAirport>& air
     std::fprintf(stderr, "scenery_gen: cannot read %s/airports.csv(.gz)\n", folder.c_str());
     return false;
   }
-  std::size_t ident, type, name, lat, lon, elevation, continent, country, scheduled;
+  std::size_t ident = 0, type = 0, name = 0, lat = 0, lon = 0, elevation = 0, continent = 0, country = 0,
+              scheduled = 0;
   if (!table.column("ident", ident) || !table.column("type", type) || !table.column("name", name) ||
       !table.column("latitude_deg", lat) || !table.column("longitude_deg", lon) ||
       !table.column("elevation_ft", elevation) || !table.column("continent", continent) ||
@@ -115,8 +116,8 @@ bool readRunwayTable(const std::string& folder, std::vector<SourceAirport>& airp
     std::fprintf(stderr, "scenery_gen: cannot read %s/runways.csv\n", folder.c_str());
     return false;
   }
-  std::size_t airport, length, width, surface, lighted, closed, leIdent, leLat, leLon, leElevation, leHeading,
-      heIdent, heLat, heLon;
+  std::size_t airport = 0, length = 0, width = 0, surface = 0, lighted = 0, closed = 0, leIdent = 0, leLat = 0,
+              leLon = 0, leElevation = 0, leHeading = 0, heIdent = 0, heLat = 0, heLon = 0;
   if (!table.column("airport_ident", airport) || !table.column("length_ft", length) ||
       !table.column("width_ft", width) || !table.column("surface", surface) || !table.column("lighted", lighted) ||
       !table.column("closed", closed) || !table.column("le_ident", leIdent) ||

@@ -1,12 +1,15 @@
 // scenery_gen: writes a simulator installation's scenery from the OurAirports tables.
 //
-//   scenery_gen --small|--world OURAIRPORTS_DIR OUT_DIR [--absolute-root PATH] [--expected FILE]
+//   scenery_gen --small|--world|--world-detail OURAIRPORTS_DIR OUT_DIR [--absolute-root PATH]
+//               [--expected FILE]
 //
 // OUT_DIR receives scenery.cfg and the areas' folders (see testbed/README.md for the layout);
 // --absolute-root is how scenery.cfg spells OUT_DIR for the area with an absolute path (default
 // "Z:" and OUT_DIR with backslashes, which is OUT_DIR under Wine and for the native reader);
 // --expected writes the airport list a reader must build, one airport a line:
 //   ident TAB name TAB latitude TAB longitude TAB altitude TAB tower(0/1) TAB runways TAB parkings
+// --world-detail is --world with data of other kinds in every airport record, about as much as
+// real files hold for taxiways and approaches (for the benchmarks).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +24,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: scenery_gen --small|--world OURAIRPORTS_DIR OUT_DIR [--absolute-root PATH] "
+               "usage: scenery_gen --small|--world|--world-detail OURAIRPORTS_DIR OUT_DIR [--absolute-root PATH] "
                "[--expected FILE]\n");
   return 2;
 }
@@ -86,8 +89,9 @@ int main(int argc, char** argv) {
   if (argc < 4) return usage();
   LayoutOptions options;
   const std::string mode = argv[1];
-  if (mode != "--small" && mode != "--world") return usage();
-  options.world = mode == "--world";
+  if (mode != "--small" && mode != "--world" && mode != "--world-detail") return usage();
+  options.world = mode != "--small";
+  options.detail = mode == "--world-detail";
   const std::string source = argv[2];
   const fs::path out = argv[3];
   std::string expectedPath;

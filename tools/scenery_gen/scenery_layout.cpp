@@ -163,13 +163,24 @@ void addCountryFiles(PlannedArea& target, const std::vector<Entry>& entries, std
   }
 }
 
-std::vector<Entry> selectedEntries(const std::vector<SourceAirport>& source, bool world) {
+// Bytes of other data per airport with --detail: about what real files hold for taxiways,
+// aprons and approaches, by the airport's size.
+std::uint32_t detailBytesFor(const std::string& type) {
+  if (type == "large_airport") return 32768;
+  if (type == "medium_airport") return 8192;
+  if (type == "small_airport") return 1024;
+  return 256;
+}
+
+std::vector<Entry> selectedEntries(const std::vector<SourceAirport>& source, bool world, bool detail) {
   static const std::set<std::string> kSmallCountries = {"SI", "HR", "AT", "JM", "MV", "AQ", "CV", "FK", "NC"};
   std::vector<Entry> entries;
   for (const SourceAirport& a : source) {
     if (a.type == "closed" || (!world && !kSmallCountries.count(a.country))) continue;
     Entry e{a.ident, a.continent, a.country, {}};
-    if (airportSpecFor(a, e.spec)) entries.push_back(std::move(e));
+    if (!airportSpecFor(a, e.spec)) continue;
+    if (detail) e.spec.detailBytes = detailBytesFor(a.type);
+    entries.push_back(std::move(e));
   }
   return entries;
 }
@@ -182,7 +193,7 @@ Entry renamed(Entry e, const std::string& suffix) {
 }  // namespace
 
 std::vector<PlannedArea> planScenery(const std::vector<SourceAirport>& source, const LayoutOptions& options) {
-  const std::vector<Entry> entries = selectedEntries(source, options.world);
+  const std::vector<Entry> entries = selectedEntries(source, options.world, options.detail);
   std::vector<PlannedArea> areas;
 
   PlannedArea world = area(1, "Default Terrain", "Scenery\\World", 1);

@@ -39,6 +39,7 @@ struct LayoutOptions {
   bool world = false;             // every country, else a few small ones
   std::string absoluteRoot;       // how scenery.cfg spells the output folder as an absolute path
   std::size_t maxAirportsPerFile = 1000;
+  bool detail = false;            // airports carry taxiway-sized data of other kinds, as real files do
 };
 
 std::vector<PlannedArea> planScenery(const std::vector<SourceAirport>& source, const LayoutOptions& options);
