@@ -130,10 +130,10 @@ void StandIn::execute(const ScenarioCommand& c) {
     case CommandKind::View: selectView(c.mode); break;
     case CommandKind::Menu: pickMenuEntry(c.mode); break;
     case CommandKind::Flight: flight_.place({v[0], v[1], v[2]}, v[3]); break;
-    case CommandKind::Speed: controls.speedKnots = v[0]; break;
-    case CommandKind::Climb: controls.climbFpm = v[0]; break;
+    case CommandKind::Speed: flight_.setSpeed(v[0], v[1]); break;
+    case CommandKind::Climb: flight_.setClimb(v[0], v[1]); break;
     case CommandKind::Turn: controls.turnDegPerSecond = v[0]; break;
-    case CommandKind::Pitch: controls.pitchDeg = v[0]; break;
+    case CommandKind::Pitch: flight_.setPitch(v[0]); break;
     case CommandKind::Bank: controls.bankDeg = v[0]; break;
     case CommandKind::Ground: flight_.setOnGround(c.on); break;
     case CommandKind::Slew:
@@ -184,6 +184,22 @@ void StandIn::execute(const ScenarioCommand& c) {
       Sleep(static_cast<DWORD>(v[0] * 1000));  // no frames and no messages meanwhile
       break;
     case CommandKind::Reload: startLoading(v[0]); break;
+    case CommandKind::Wind: flight_.air().setWind(v[0], v[1]); break;
+    case CommandKind::Gusts: flight_.air().setGusts(v[0], static_cast<std::uint32_t>(v[1])); break;
+    case CommandKind::Engines:
+      flight_.engines().type = static_cast<int>(v[0]);
+      flight_.engines().count = static_cast<int>(v[1]);
+      break;
+    case CommandKind::Rpm: flight_.engines().setRpm(static_cast<int>(v[0]), v[1], v[2]); break;
+    case CommandKind::Combustion: flight_.engines().setCombustion(static_cast<int>(v[0]), c.on); break;
+    case CommandKind::Alpha: flight_.holdAlpha(v[0]); break;
+    case CommandKind::StallWarning:
+      flight_.setStallWarning(static_cast<StallWarningMode>(c.mode), v[0]);
+      break;
+    case CommandKind::Touchdown:
+      flight_.touchDownIn(v[0], v[1]);
+      log_.line("Touchdown at %.2f m/s in %.2f s", v[0], v[1]);
+      break;
     case CommandKind::ZoomFactor:
       controls_.setZoomFactor(static_cast<float>(v[0]));
       log_.line("Zoom factor %g", v[0]);

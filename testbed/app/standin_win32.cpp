@@ -9,6 +9,7 @@
 #include "common/sim_layout.h"
 #include "common/utf8.h"
 #include "common/whole_file.h"
+#include "testbed/core/flight_variables.h"
 #include "testbed/core/scene.h"
 #include "testbed/core/sim_forms.h"
 #include "testbed/core/standin_layout.h"
@@ -93,8 +94,8 @@ int StandIn::startUp(const StandInOptions& options) {
   }
   declareUnknown_ = reinterpret_cast<void (*)(const char*)>(
       reinterpret_cast<void*>(libraries_.libraryExport(sim::kSim1Dll, "DeclareUnknownVariable")));
-  updateSim1Flight_ = reinterpret_cast<decltype(updateSim1Flight_)>(
-      reinterpret_cast<void*>(libraries_.libraryExport(sim::kSim1Dll, "Sim1UpdateFlight")));
+  updateSim1Variables_ = reinterpret_cast<decltype(updateSim1Variables_)>(
+      reinterpret_cast<void*>(libraries_.libraryExport(sim::kSim1Dll, "Sim1UpdateVariables")));
   libraries_.loadModules(joinPath(folder_, sim::kModulesFolder));
   // A scenario that chooses the aircraft (or none) at 0 s starts without the default one.
   const bool choosesAircraft = scenario_ && scenario_->choosesAircraftAtStart();
@@ -162,9 +163,10 @@ void StandIn::frame(double dtSeconds) {
     flight_.step(step);
     left -= step;
   } while (left > 0);
-  if (updateSim1Flight_ != nullptr) {
-    updateSim1Flight_(&flight_.state(), flight_.heightAboveGroundMetres(), flight_.slew() ? 1 : 0,
-                      flight_.surfaceType());
+  if (updateSim1Variables_ != nullptr) {
+    double values[kVariableCount];
+    flightVariables(flight_, values);
+    updateSim1Variables_(values, kVariableCount);
   }
   finishLoadingIfDue();
   if (loadingUntil_ < 0) runViews();

@@ -84,9 +84,8 @@ class StandIn {
   std::string windowCaption_;
   std::uint32_t loggedSiteFaults_ = 0;
   void (*declareUnknown_)(const char* name) = nullptr;  // SIM1.DLL
-  // SIM1.DLL: the flight its variables are served from.
-  void (*updateSim1Flight_)(const AircraftState* state, double heightMetres, int slew,
-                            int surface) = nullptr;
+  // SIM1.DLL: the variables it serves, in the table's order and units.
+  void (*updateSim1Variables_)(const double* values, int count) = nullptr;
 
   LARGE_INTEGER frequency_{};
   LONGLONG lastFrameCounter_ = 0;

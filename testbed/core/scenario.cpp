@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/sim_layout.h"
+#include "testbed/core/flight_model.h"
 
 namespace zelto::testbed {
 namespace {
@@ -130,6 +131,39 @@ struct Parser {
     const double range[1][2] = {{lo, hi}};
     return numbers(1, range, integer);
   }
+  // values[index] from the next word, or `fallback` when the line ends here.
+  bool optionalNumber(int index, double lo, double hi, double fallback, bool integer = false) {
+    if (w.done()) {
+      c.values[index] = fallback;
+      return true;
+    }
+    const std::string_view word = w.next();
+    const bool ok = integer ? parseInteger(word, lo, hi, &c.values[index])
+                            : parseNumber(word, lo, hi, &c.values[index]);
+    return ok || fail("a number is out of range");
+  }
+  // A rate that may be reached gradually: the value, then the seconds to reach it.
+  bool ramped(double lo, double hi) { return number(lo, hi) && optionalNumber(1, 0, 600, 0); }
+  // An engine 1-4, or all of them (0).
+  bool engine() {
+    const std::string_view word = w.next();
+    if (word == "all") return true;
+    return parseInteger(word, 1, 4, &c.values[0]) || fail("expected an engine 1-4 or all");
+  }
+  bool rpm() {
+    if (!engine()) return false;
+    const std::string_view word = w.next();
+    if (!parseNumber(word, 0, 100000, &c.values[1])) return fail("expected revolutions per minute");
+    return optionalNumber(2, 0, 100000, c.values[1]);  // the propeller turns with the engine
+  }
+  bool combustion() { return engine() && (parseSwitch(w.next(), &c.on) || fail("expected on or off")); }
+  bool stallWarning() {
+    static constexpr std::string_view kNames[] = {"auto", "on", "off"};
+    const int i = pick(w.next(), kNames);
+    if (i < 0) return fail("expected auto, on or off");
+    c.mode = static_cast<unsigned>(i);
+    return optionalNumber(0, 0, 60, kDefaultStallWarningAlphaDeg);
+  }
 
   // A view mode by name or by the simulator's number (1 2D cockpit ... 6 map).
   bool viewMode(std::string_view word) {
@@ -216,8 +250,8 @@ struct Parser {
       case CommandKind::View: return view();
       case CommandKind::Menu: return menu();
       case CommandKind::Flight: return flight();
-      case CommandKind::Speed: return number(-1000, 5000);
-      case CommandKind::Climb: return number(-60000, 60000);
+      case CommandKind::Speed: return ramped(-1000, 5000);
+      case CommandKind::Climb: return ramped(-60000, 60000);
       case CommandKind::Turn: return number(-360, 360);
       case CommandKind::Pitch: return number(-90, 90);
       case CommandKind::Bank: return number(-180, 180);
@@ -248,6 +282,23 @@ struct Parser {
         static constexpr double kRanges[2][2] = {{-65536, 65536}, {-65536, 65536}};
         return numbers(2, kRanges, true);
       }
+      case CommandKind::Wind: {
+        static constexpr double kRanges[2][2] = {{0, 360}, {0, 200}};
+        return numbers(2, kRanges, false);
+      }
+      case CommandKind::Gusts: return number(0, 100) && optionalNumber(1, 0, 4294967295.0, 1, true);
+      case CommandKind::Engines: {
+        static constexpr double kRanges[2][2] = {{0, 5}, {0, 4}};
+        return numbers(2, kRanges, true);
+      }
+      case CommandKind::Rpm: return rpm();
+      case CommandKind::Combustion: return combustion();
+      case CommandKind::Alpha: return number(-30, 60);
+      case CommandKind::StallWarning: return stallWarning();
+      case CommandKind::Touchdown: {
+        static constexpr double kRanges[2][2] = {{0.01, 20}, {0, 600}};
+        return numbers(2, kRanges, false);
+      }
       case CommandKind::Unload:
       case CommandKind::Quit: return true;
     }
@@ -260,7 +311,8 @@ bool commandKind(std::string_view word, CommandKind* kind) {
       "view", "flight", "speed", "climb", "turn", "pitch", "bank", "ground", "slew", "surface",
       "aircraft", "key", "mouse", "wheel", "eye", "zoom", "record", "focus", "menu", "unknown",
       "cursor", "quit", "undocked", "current", "fps", "stall", "reload", "unload", "zoomfactor",
-      "zoomvalues"};
+      "zoomvalues",
+      "wind", "gusts", "engines", "rpm", "combustion", "alpha", "stallwarn", "touchdown"};
   static constexpr CommandKind kKinds[] = {
       CommandKind::View, CommandKind::Flight, CommandKind::Speed, CommandKind::Climb,
       CommandKind::Turn, CommandKind::Pitch, CommandKind::Bank, CommandKind::Ground,
@@ -269,7 +321,9 @@ bool commandKind(std::string_view word, CommandKind* kind) {
       CommandKind::Record, CommandKind::Focus, CommandKind::Menu, CommandKind::Unknown,
       CommandKind::Cursor, CommandKind::Quit, CommandKind::Undocked, CommandKind::Current,
       CommandKind::Fps, CommandKind::Stall, CommandKind::Reload, CommandKind::Unload,
-      CommandKind::ZoomFactor, CommandKind::ZoomValues};
+      CommandKind::ZoomFactor, CommandKind::ZoomValues,
+      CommandKind::Wind, CommandKind::Gusts, CommandKind::Engines, CommandKind::Rpm,
+      CommandKind::Combustion, CommandKind::Alpha, CommandKind::StallWarning, CommandKind::Touchdown};
   const int i = pick(word, kNames);
   if (i < 0) return false;
   *kind = kKinds[i];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/sim_layout.h"
+#include "testbed/core/flight_model.h"
 
 namespace zelto::testbed {
 namespace {
@@ -109,6 +110,42 @@ TEST(Scenario, ParsesEachCommandsArguments) {
   }
 }
 
+// What the flight, the air and the engines take, with the defaults of the optional words.
+TEST(Scenario, ParsesTheFlightsRampsAirAndEngines) {
+  struct Case {
+    const char* line;
+    CommandKind kind;
+    double values[3];
+    unsigned mode;
+    bool on;
+  } const cases[] = {
+      {"0 speed 60 12.5", CommandKind::Speed, {60, 12.5, 0}, 0, false},
+      {"0 speed 60", CommandKind::Speed, {60, 0, 0}, 0, false},
+      {"0 climb -1500 0.8", CommandKind::Climb, {-1500, 0.8, 0}, 0, false},
+      {"0 wind 270 15", CommandKind::Wind, {270, 15, 0}, 0, false},
+      {"0 gusts 8", CommandKind::Gusts, {8, 1, 0}, 0, false},
+      {"0 gusts 8 4294967295", CommandKind::Gusts, {8, 4294967295.0, 0}, 0, false},
+      {"0 engines 5 2", CommandKind::Engines, {5, 2, 0}, 0, false},
+      {"0 rpm all 2300", CommandKind::Rpm, {0, 2300, 2300}, 0, false},
+      {"0 rpm 3 30000 1700", CommandKind::Rpm, {3, 30000, 1700}, 0, false},
+      {"0 combustion 2 off", CommandKind::Combustion, {2, 0, 0}, 0, false},
+      {"0 combustion all on", CommandKind::Combustion, {0, 0, 0}, 0, true},
+      {"0 alpha 16.5", CommandKind::Alpha, {16.5, 0, 0}, 0, false},
+      {"0 stallwarn auto", CommandKind::StallWarning, {kDefaultStallWarningAlphaDeg, 0, 0}, 0, false},
+      {"0 stallwarn auto 12", CommandKind::StallWarning, {12, 0, 0}, 0, false},
+      {"0 stallwarn on", CommandKind::StallWarning, {kDefaultStallWarningAlphaDeg, 0, 0}, 1, false},
+      {"0 stallwarn off", CommandKind::StallWarning, {kDefaultStallWarningAlphaDeg, 0, 0}, 2, false},
+      {"0 touchdown 2.5 1.5", CommandKind::Touchdown, {2.5, 1.5, 0}, 0, false},
+  };
+  for (const Case& k : cases) {
+    const ScenarioCommand c = parseOne(k.line);
+    EXPECT_EQ(k.kind, c.kind) << k.line;
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(k.values[i], c.values[i]) << k.line << " value " << i;
+    EXPECT_EQ(k.mode, c.mode) << k.line;
+    EXPECT_EQ(k.on, c.on) << k.line;
+  }
+}
+
 TEST(Scenario, TakesTheRestOfTheLineForNames) {
   ScenarioCommand c = parseOne("0 unknown SURFACE CONDITION   # not served");
   EXPECT_EQ(CommandKind::Unknown, c.kind);
@@ -173,6 +210,24 @@ TEST(Scenario, RefusesBadLinesWholeAndNamesTheLine) {
       "1 zoomfactor 0",
       "1 zoomvalues 1.5 2",
       "1 unload now",
+      "1 speed 100 -1",            // a ramp back in time
+      "1 climb 500 601",
+      "1 wind 361 10",
+      "1 wind 90",
+      "1 gusts 10 1.5",            // a seed is a whole number
+      "1 gusts 10 -1",
+      "1 engines 6 1",
+      "1 engines 0 5",
+      "1 rpm 5 2000",
+      "1 rpm 0 2000",
+      "1 rpm all",
+      "1 rpm all -1",
+      "1 combustion all maybe",
+      "1 alpha 61",
+      "1 stallwarn loud",
+      "1 stallwarn auto 61",
+      "1 touchdown 0 1",           // no sink, no touchdown
+      "1 touchdown 2",
   };
   for (const char* line : bad) {
     const ScenarioParse p = parseScenario(std::string("0 speed 1\n") + line + "\n2 quit\n");

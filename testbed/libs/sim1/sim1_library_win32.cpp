@@ -1,8 +1,7 @@
 // SIM1.DLL stand-in: the aircraft simulation's record (identifier 25). Its word at +132 holds
 // the variable lookup (sim1_code_sites.S), its word kSim1ValueWord the value routine that
-// PANELS' reader calls. The variables are served from the flight fs9.exe hands over each frame;
+// PANELS' reader calls. The variables are served from the values fs9.exe hands over each frame;
 // the ones a scenario declares unknown are not found.
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,7 +9,7 @@
 
 #include "common/sim_variables.h"
 #include "testbed/core/byte_fields.h"
-#include "testbed/core/flight_model.h"
+#include "testbed/core/flight_variables.h"
 #include "testbed/core/sim_units.h"
 #include "testbed/core/standin_layout.h"
 #include "testbed/libs/shared/library_record.h"
@@ -21,17 +20,12 @@ int sim1VariableLookup(const char* name, std::uint32_t words[2]);
 
 namespace {
 
-using zelto::testbed::AircraftState;
-
 // The lookup's first word: the variable's number plus this, so that 0 is never a valid word.
 constexpr std::uint32_t kVariableWordBase = 0x1000;
 constexpr std::uint32_t kSecondWord = 0x5A;
 
 std::vector<std::string> unknownVariables;
-AircraftState flight;
-double heightAboveGroundMetres = 0;
-bool slew = false;
-int surfaceType = 0;
+double variables[zelto::kVariableCount] = {};  // in the table's units
 
 void initSim1();
 void deinitSim1() { unknownVariables.clear(); }
@@ -39,47 +33,6 @@ void deinitSim1() { unknownVariables.clear(); }
 template <typename Routine>
 std::uint32_t address32(Routine* routine) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(routine));
-}
-
-constexpr double kFeetPerMetre = 3.280839895;
-constexpr double kFeetPerSecondPerKnot = 1.687809857;
-
-// Variable `index` of the table, in its table unit (pitch nose down and bank left wing down
-// positive, as the simulator reports them).
-double variableValue(int index) {
-  using namespace zelto;
-  const double speedFps = flight.groundSpeedKnots * kFeetPerSecondPerKnot;
-  const double climbFps = flight.verticalSpeedFpm / 60.0;
-  const double headingRad = flight.headingDeg * 3.14159265358979323846 / 180.0;
-  switch (index) {
-    case kVarBankDegrees: return -flight.bankDeg;
-    case kVarPitchDegrees: return -flight.pitchDeg;
-    case kVarHeadingTrue: return flight.headingDeg;
-    case kVarVelocityBodyY: return climbFps;
-    case kVarVelocityBodyZ: return speedFps;
-    case kVarVelocityWorldX: return speedFps * std::sin(headingRad);
-    case kVarVelocityWorldY: return climbFps;
-    case kVarVelocityWorldZ: return speedFps * std::cos(headingRad);
-    case kVarGForce: return 1.0;
-    case kVarVerticalSpeed: return flight.verticalSpeedFpm;
-    case kVarOnGround: return flight.onGround ? 1 : 0;
-    case kVarAltAboveGround: return heightAboveGroundMetres * kFeetPerMetre;
-    case kVarGroundVelocity: return flight.groundSpeedKnots;
-    case kVarSurfaceType: return surfaceType;
-    case kVarAirspeedIndicated: return flight.groundSpeedKnots;
-    case kVarAirspeedTrue: return flight.groundSpeedKnots;
-    case kVarDesignSpeedVs0: return 50;
-    case kVarDesignSpeedVs1: return 58;
-    case kVarRelativeWindBodyZ: return speedFps;
-    case kVarLatitude: return flight.position.latitudeDeg;
-    case kVarLongitude: return flight.position.longitudeDeg;
-    case kVarNumberOfEngines: return 1;
-    case kVarEngine1Rpm: return 2400;
-    case kVarProp1Rpm: return 2400;
-    case kVarEngine1Combustion: return 1;
-    case kVarSlewActive: return slew ? 1 : 0;
-    default: return 0;  // engine type 0 (piston), no wind, the other engines stopped
-  }
 }
 
 }  // namespace
@@ -108,13 +61,11 @@ __declspec(dllexport) void DeclareUnknownVariable(const char* name) {
   if (name != nullptr && !IsVariableUnknown(name)) unknownVariables.emplace_back(name);
 }
 
-// The flight the variables are read from, handed over by fs9.exe each frame.
-__declspec(dllexport) void Sim1UpdateFlight(const AircraftState* state, double heightMetres,
-                                            int slewActive, int surface) {
-  if (state != nullptr) flight = *state;
-  heightAboveGroundMetres = heightMetres;
-  slew = slewActive != 0;
-  surfaceType = surface;
+// The variables' values in the table's order and units, worked out by fs9.exe from its flight
+// each frame (core/flight_variables.h).
+__declspec(dllexport) void Sim1UpdateVariables(const double* values, int count) {
+  if (values == nullptr || count != zelto::kVariableCount) return;
+  std::memcpy(variables, values, sizeof variables);
 }
 
 // Behind the lookup: the variable's two words, or 0 for a name the simulator does not know.
@@ -136,13 +87,17 @@ double standinSim1Value(std::uint32_t firstWord, std::int32_t unit, std::uint32_
   const std::uint32_t index = firstWord - kVariableWordBase;
   if (secondWord != kSecondWord || index >= std::uint32_t(zelto::kVariableCount)) return 0;
   const std::int32_t kept = zelto::testbed::simUnitNumber(zelto::kSimVariables[index].unit);
-  return zelto::testbed::convertSimUnit(variableValue(int(index)), kept, unit);
+  return zelto::testbed::convertSimUnit(variables[index], kept, unit);
 }
 }
 
 namespace {
 void initSim1() {
   using zelto::testbed::storeField;
+  // Until fs9.exe hands over its flight: an aircraft standing still, engine running.
+  zelto::testbed::FlightModel standing(0);
+  standing.place({}, 0);
+  zelto::testbed::flightVariables(standing, variables);
   storeField(Linkage.bytes(), zelto::sim::sim1_dll::kLookupRecordWord, address32(&sim1VariableLookup));
   storeField(Linkage.bytes(), zelto::testbed::kSim1ValueWord, address32(&standinSim1Value));
 }
