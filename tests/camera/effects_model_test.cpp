@@ -91,6 +91,22 @@ TEST(EffectsInputTest, DefaultAircraftHasFactorsOfOne) {
   EXPECT_NEAR(f.gearSpacingM, 1.70688, 1e-9);
   EXPECT_NEAR(f.gearTrackM, 2.7432, 1e-9);
 
+  // A wide-track, long-wheelbase aircraft's traits: its gear sets the spacing and the track.
+  AircraftTraits wide = defaultTraits();
+  wide.centreWheel = {0, -2, 6, 0.3};
+  wide.leftWheels = {-3, -2, -1, 0.3};
+  wide.rightWheels = {3, -2, -1, 0.3};
+  wide.engineType = kEngineTurboprop;
+  wide.propellerBlades = 4;
+  const AircraftProfile wideProfile = profileFromTraits(wide);
+  EXPECT_EQ(wideProfile.engineType, kEngineTurboprop);
+  EXPECT_EQ(wideProfile.propellerBlades, 4);
+  const AircraftFactors w = deriveFactors(wideProfile);
+  EXPECT_NEAR(w.gearSpacingM, 7, 1e-12);
+  EXPECT_NEAR(w.gearTrackM, 6, 1e-12);
+  EXPECT_NEAR(w.touchdownRollLever, 6 / 2.7432, 1e-9);
+  EXPECT_EQ(w.touchdownPitchLever, 3.0);  // 7 / 1.71, held at 3
+
   AircraftProfile heavy = defaultAircraftProfile();
   heavy.maxWeightKg = 16 * 1156.660544;
   const AircraftFactors h = deriveFactors(heavy);
