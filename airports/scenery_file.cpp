@@ -16,6 +16,7 @@ constexpr std::uint32_t kMaxSections = 3276;
 constexpr std::uint32_t kSectionEntryBytes = 20;
 constexpr std::uint32_t kSubsectionEntryBytes = 16;
 constexpr std::uint32_t kAirportSection = 3;
+static_assert(kMaxSceneryTableBytes == kMaxHeaderBytes + std::size_t{kSectionEntryBytes} * kMaxSections);
 
 constexpr std::uint32_t kRecordHeaderBytes = 6;  // u16 id, u32 size
 constexpr std::uint16_t kAirportRecord = 3;

@@ -19,6 +19,7 @@
 namespace zelto::airports {
 
 inline constexpr std::size_t kSceneryProbeBytes = 56;
+inline constexpr std::size_t kMaxSceneryTableBytes = 56 + 20 * 3276;  // header and section table at most
 inline constexpr std::uint64_t kMaxSceneryFileBytes = 67108864;  // larger files are skipped
 
 // From a file's first 56 bytes: how many bytes its header and section table take, or 0 when the

@@ -116,12 +116,14 @@ void readSceneryFile(SceneryFileSystem& files, const std::wstring& path, std::ve
     buffer.resize(to);
     return file->read(from, std::span(buffer).subspan(from));
   };
-  if (!readUpTo(0, kSceneryProbeBytes)) return;
-  const std::size_t tableBytes = sceneryTableBytes(buffer);
+  // The header and the largest section table come in one read; the rest only for a file with
+  // an airport section.
+  const std::size_t first = std::min(size, kMaxSceneryTableBytes);
+  if (!readUpTo(0, first)) return;
+  const std::size_t tableBytes = sceneryTableBytes(std::span(buffer).first(kSceneryProbeBytes));
   if (tableBytes == 0 || tableBytes > size) return;
-  const std::size_t checked = std::max(tableBytes, kSceneryProbeBytes);
-  if (!readUpTo(kSceneryProbeBytes, checked) || !sectionTableHasAirports(buffer)) return;
-  if (!readUpTo(checked, size)) return;
+  if (!sectionTableHasAirports(std::span(buffer).first(std::max(tableBytes, kSceneryProbeBytes)))) return;
+  if (!readUpTo(first, size)) return;
   readSceneryAirports(buffer, airports);
 }
 

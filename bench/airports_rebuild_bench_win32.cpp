@@ -1,0 +1,87 @@
+// The airport rebuild under Windows (Wine): the reading thread's whole work over the world
+// scenery through the Win32 file and profile functions, beside a plain read of the same files;
+// medians of wall time and of the process's CPU time.
+//   airports_rebuild_bench [repetitions]      (the worlds generated into the win32 build tree)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "airports/airport_reading.h"
+#include "airports/scenery_scan.h"
+#include "common/performance_counter_win32.h"
+
+namespace {
+
+using namespace zelto::airports;
+
+struct Times {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+
+double processCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto ms = [](FILETIME t) { return ((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime) / 1e4; };
+  return ms(kernel) + ms(user);
+}
+
+template <typename Work>
+Times median(int repetitions, Work work) {
+  std::vector<double> wall, cpu;
+  for (int i = 0; i < repetitions; ++i) {
+    const std::int64_t start = zelto::counterNow();
+    const double cpuStart = processCpuMs();
+    work();
+    wall.push_back((zelto::counterNow() - start) * zelto::secondsPerCounterTick() * 1e3);
+    cpu.push_back(processCpuMs() - cpuStart);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+void measure(const std::wstring& world, int repetitions) {
+  const std::unique_ptr<SceneryFileSystem> files = makeSystemSceneryFiles();
+  SceneryScan scan;
+  if (!scanScenery(*files, world, scan)) {
+    std::printf("no scenery.cfg in %ls\n", world.c_str());
+    std::exit(1);
+  }
+  std::vector<std::uint8_t> buffer;
+  const Times plain = median(repetitions, [&] {
+    for (const SceneryAreaFiles& area : scan.areas)
+      for (const SceneryFileEntry& file : area.files) {
+        const std::unique_ptr<SceneryFile> f = files->open(file.path);
+        buffer.resize(static_cast<std::size_t>(f->size()));
+        if (!f->read(0, buffer)) std::exit(1);
+      }
+  });
+  const std::wstring cache = (std::filesystem::temp_directory_path() / "zelto-airports-bench.dat").wstring();
+  std::size_t airports = 0;
+  const Times rebuild = median(repetitions, [&] {
+    DeleteFileW(cache.c_str());
+    AirportDatabase database;
+    AirportProgressWords words;
+    readAirports(*files, world, cache, database, words);
+    airports = database.records().size();
+  });
+  DeleteFileW(cache.c_str());
+  std::printf("%ls: %zu files, %zu airports\n  plain read %.1f ms wall, %.1f ms CPU\n"
+              "  rebuild    %.1f ms wall, %.1f ms CPU (%.1fx wall, %.1fx CPU)\n",
+              world.c_str(), scan.fileCount(), airports, plain.wallMs, plain.cpuMs, rebuild.wallMs, rebuild.cpuMs,
+              rebuild.wallMs / plain.wallMs, plain.cpuMs > 0 ? rebuild.cpuMs / plain.cpuMs : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  measure(L"" ZELTO_WORLD_SCENERY, repetitions);
+  measure(L"" ZELTO_WORLD_DETAIL_SCENERY, repetitions);
+  return 0;
+}
