@@ -21,10 +21,13 @@ ViewpointStore::ViewpointStore(std::wstring dataFolder, FolderMaker makeFolder, 
                                ViewpointMessages& messages)
     : dataFolder_(std::move(dataFolder)), makeFolder_(std::move(makeFolder)), camera_(camera), messages_(messages) {}
 
-void ViewpointStore::report(unsigned messageId, const std::wstring& argument) {
-  const std::wstring text = formatString(messageId, argument.c_str());
+void tellViewpointMessage(ViewpointMessages& messages, const std::wstring& text) {
   logf("Viewports: %s", toUtf8(text).c_str());
-  messages_.show(text);
+  messages.show(text);
+}
+
+void ViewpointStore::report(unsigned messageId, const std::wstring& argument) {
+  tellViewpointMessage(messages_, formatString(messageId, argument.c_str()));
 }
 
 std::wstring ViewpointStore::aircraftFile() const { return joinPath(presetFolder_, kViewpointsFile); }
@@ -117,8 +120,7 @@ void ViewpointStore::loadAircraft(const std::optional<AircraftIdentity>& aircraf
   assignIds(ViewKind::Exterior);
 }
 
-bool ViewpointStore::saveAircraft() {
-  if (presetFolder_.empty() || aircraftFileUnreadable_) return false;
+ViewpointFile ViewpointStore::aircraftFileImage() const {
   ViewpointFile file;
   file.list(ViewKind::Interior) = {true, viewpoints(ViewKind::Interior)};
   file.list(ViewKind::Exterior) = {true, viewpoints(ViewKind::Exterior)};
@@ -126,7 +128,12 @@ bool ViewpointStore::saveAircraft() {
   file.settings = camera_.readCameraSettings();
   file.levelsPresent = true;
   file.levels = levels_;
-  if (writeCamFile(aircraftFile(), file)) {
+  return file;
+}
+
+bool ViewpointStore::saveAircraft() {
+  if (presetFolder_.empty() || aircraftFileUnreadable_) return false;
+  if (writeCamFile(aircraftFile(), aircraftFileImage())) {
     aircraftDirty_ = false;
     return true;
   }

@@ -25,6 +25,9 @@ class ViewpointMessages {
   virtual void show(const std::wstring& text) = 0;
 };
 
+// Logs "Viewports: <text>" and shows the text.
+void tellViewpointMessage(ViewpointMessages& messages, const std::wstring& text);
+
 // The camera thread's copy of the camera settings, read and replaced under its lock.
 class CameraSettingsPort {
  public:
@@ -46,6 +49,11 @@ class ViewpointStore {
   void unloadAircraft();
   bool saveAircraft();
   bool saveStatic();
+  // What saveAircraft writes: the lists, the camera thread's current settings, the levels.
+  ViewpointFile aircraftFileImage() const;
+  // The camera thread's settings, read and replaced under its lock.
+  CameraSettings cameraSettings() const { return camera_.readCameraSettings(); }
+  void setCameraSettings(const CameraSettings& settings) { camera_.setCameraSettings(settings); }
 
   // Changes of the aircraft's data wait for the next flush (timer ticks, unloading, closing).
   void markAircraftDirty() { aircraftDirty_ = true; }
