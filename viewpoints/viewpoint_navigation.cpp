@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "input/commands.h"
 #include "viewpoints/viewpoint_pose.h"
 
 namespace zelto {
@@ -124,6 +125,21 @@ void ViewpointOperations::switchToKind(ViewKind kind) {
     goToViewpoint(kind, 0);
   } else {
     camera_.requestViewKind(static_cast<std::uint32_t>(kind));
+  }
+}
+
+void ViewpointOperations::runCommand(std::uint32_t command) {
+  using namespace input;
+  switch (command) {
+    case kNextCamera: return stepWithinKind(+1);
+    case kPreviousCamera: return stepWithinKind(-1);
+    case kNextViewpoint: return stepKind(+1);
+    case kPreviousViewpoint: return stepKind(-1);
+    case kInteriorViewpoint: return switchToKind(ViewKind::Interior);
+    case kExteriorViewpoint: return switchToKind(ViewKind::Exterior);
+    case kStaticViewpoint: return switchToKind(ViewKind::Static);
+    case kSaveViewpoint: return saveCurrentPose();
+    default: return;  // held commands and ids out of range never act here
   }
 }
 

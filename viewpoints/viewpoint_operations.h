@@ -79,6 +79,8 @@ class ViewpointOperations {
 
   // A key or button bound to the viewpoint with this id was pressed: go to it.
   void goToViewpointById(std::uint32_t id);
+  // A one-shot command posted by the input side: 14 to 21 step, switch or save; others do nothing.
+  void runCommand(std::uint32_t command);
 
   // The viewpoints' key and button bindings, for the hooks and the controller thread.
   std::vector<input::ViewpointKeyBinding> keyBindings() const;

@@ -240,3 +240,47 @@ TEST_F(Nav, EmptyListTexts) {
 
 }  // namespace
 }  // namespace zelto::test
+
+namespace zelto::test {
+namespace {
+
+// Each one-shot command reaches its operation; other ids, 23 and above included, do nothing.
+TEST_F(ViewpointOperationsTest, CommandsReachTheirOperations) {
+  loadAircraft(L"plane");
+  seed(ViewKind::Interior, {namedViewpoint(ViewKind::Interior, L"A", 1), namedViewpoint(ViewKind::Interior, L"B", 2)});
+  seed(ViewKind::Exterior, {namedViewpoint(ViewKind::Exterior, L"Wing", 3)});
+  const std::uint32_t a = idOf(ViewKind::Interior, 0);
+  const struct {
+    std::uint32_t command;
+    double expectedX;  // the viewpoint gone to; -1 a bare view kind, 0 nothing
+    std::uint32_t expectedKind;
+  } cases[] = {{14, 2, 1}, {15, 2, 1}, {16, 3, 2}, {17, -1, 4}, {18, 1, 1}, {19, 3, 2}, {20, -1, 3},
+               {0, 0, 0},  {13, 0, 0}, {22, 0, 0}, {23, 0, 0}, {0xFFFF, 0, 0}};
+  airports.count = 1;
+  for (const auto& c : cases) {
+    camera.requests.clear();
+    airports.visited.clear();
+    camera.show(ViewKind::Interior, poseAt(1), a);
+    ops->runCommand(c.command);
+    if (c.expectedKind == kAirportCameraKind) {
+      EXPECT_EQ(airports.visited.size(), 1u) << c.command;
+      continue;
+    }
+    if (c.expectedKind == 0) {
+      EXPECT_TRUE(camera.requests.empty() && airports.visited.empty()) << c.command;
+      continue;
+    }
+    ASSERT_EQ(camera.requests.size(), 1u) << c.command;
+    EXPECT_EQ(camera.requests[0].viewKind, c.expectedKind) << c.command;
+    if (c.expectedX >= 0) {
+      EXPECT_EQ(camera.requests[0].pose.offsetX, c.expectedX) << c.command;
+    }
+    EXPECT_EQ(camera.requests[0].kindOnly, c.expectedX < 0) << c.command;
+  }
+  camera.show(ViewKind::Interior, poseAt(50), a);
+  ops->runCommand(21);
+  EXPECT_EQ(readCamFile(aircraftFile().wstring()).file.list(ViewKind::Interior).viewpoints.at(0).pose.offsetX, 50);
+}
+
+}  // namespace
+}  // namespace zelto::test
