@@ -1,8 +1,10 @@
 #include "testbed/app/main_window_win32.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/sim_layout.h"
+#include "testbed/core/standin_layout.h"
 
 namespace zelto::testbed {
 namespace {
@@ -60,19 +62,75 @@ bool MainWindow::create(HINSTANCE instance, const std::wstring& languageLibrary,
   return true;
 }
 
+namespace {
+
+std::wstring menuText(HMENU menu, UINT item, UINT by) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, item, text, 128, by);
+  return text;
+}
+
+// The resource's popup rebuilt at run time: the same texts and separators, identifiers offset.
+HMENU rebuiltPopup(HMENU resourcePopup) {
+  HMENU popup = CreatePopupMenu();
+  for (int i = 0; i < GetMenuItemCount(resourcePopup); ++i) {
+    const UINT id = GetMenuItemID(resourcePopup, i);
+    if (id == 0) {
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(popup, MF_STRING, id + kRunTimeMenuIdOffset, menuText(resourcePopup, i, MF_BYPOSITION).c_str());
+    }
+  }
+  return popup;
+}
+
+}  // namespace
+
 void MainWindow::loadMenu(const std::wstring& languageLibrary) {
   HMODULE language = LoadLibraryExW(languageLibrary.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (language == nullptr) return;
-  menuBar_ = LoadMenuW(language, MAKEINTRESOURCEW(sim::kViewMenuResource));
-  FreeLibrary(language);
-  if (menuBar_ == nullptr) return;
-  for (int i = 0; i < GetMenuItemCount(menuBar_); ++i) {
-    HMENU popup = GetSubMenu(menuBar_, i);
-    if (popup != nullptr && GetMenuState(popup, sim::kMenuItemInterior, MF_BYCOMMAND) != UINT(-1)) {
+  HMENU resource = LoadMenuW(language, MAKEINTRESOURCEW(sim::kViewMenuResource));
+  menuBar_ = CreateMenu();
+  for (int i = 0; resource != nullptr && i < GetMenuItemCount(resource); ++i) {
+    HMENU source = GetSubMenu(resource, i);
+    if (source == nullptr) continue;
+    HMENU popup = rebuiltPopup(source);
+    if (GetMenuState(source, sim::kMenuItemInterior, MF_BYCOMMAND) != UINT(-1)) {
       viewMenu_ = popup;
-      viewMenuPosition_ = static_cast<UINT>(i);
+      viewMenuPosition_ = static_cast<UINT>(GetMenuItemCount(menuBar_));
     }
+    AppendMenuW(menuBar_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), menuText(resource, i, MF_BYPOSITION).c_str());
   }
+  if (resource != nullptr) DestroyMenu(resource);
+  // The Window menu: the views under the string resources' texts.
+  windowMenu_ = CreatePopupMenu();
+  const std::pair<UINT, std::uint32_t> strings[] = {{sim::kStringInterior, sim::kModeCockpit},
+                                                    {sim::kStringExterior, sim::kModeSpot},
+                                                    {sim::kStringStatic, sim::kModeTower}};
+  for (const auto& [stringId, mode] : strings) {
+    wchar_t text[128] = {};
+    if (LoadStringW(language, stringId, text, 128) > 0) AppendMenuW(windowMenu_, MF_STRING, kWindowMenuIdBase + mode, text);
+  }
+  windowMenuPosition_ = static_cast<UINT>(GetMenuItemCount(menuBar_));
+  AppendMenuW(menuBar_, MF_POPUP, reinterpret_cast<UINT_PTR>(windowMenu_), L"&Window");
+  FreeLibrary(language);
+}
+
+std::uint32_t MainWindow::pickOf(unsigned commandId) const {
+  switch (commandId) {
+    case sim::kMenuItemInterior + kRunTimeMenuIdOffset: return sim::kModeCockpit;
+    case sim::kMenuItemStatic + kRunTimeMenuIdOffset: return sim::kModeTower;
+    case sim::kMenuItemExterior + kRunTimeMenuIdOffset: return sim::kModeSpot;
+    case kMenuItemNextView + kRunTimeMenuIdOffset: return kNextViewPick;
+    case kWindowMenuIdBase + sim::kModeCockpit:
+    case kWindowMenuIdBase + sim::kModeTower:
+    case kWindowMenuIdBase + sim::kModeSpot: return commandId - kWindowMenuIdBase;
+    default: return 0;
+  }
+}
+
+std::wstring MainWindow::itemText(unsigned commandId) const {
+  return menuBar_ != nullptr ? menuText(menuBar_, commandId, MF_BYCOMMAND) : std::wstring();
 }
 
 void MainWindow::destroy() {
@@ -89,6 +147,7 @@ void MainWindow::destroy() {
     window_ = nullptr;
     menuBar_ = nullptr;
     viewMenu_ = nullptr;
+    windowMenu_ = nullptr;
   }
 }
 

@@ -32,8 +32,15 @@ class MainWindow {
   void destroy();
 
   HWND handle() const { return window_; }
-  HMENU viewMenu() const { return viewMenu_; }  // the popup holding the view items, or null
-  UINT viewMenuPosition() const { return viewMenuPosition_; }
+  // The menus holding view items: 0 the Views menu, 1 the Window menu (null when missing), their
+  // positions on the menu bar, and the view mode a command identifier of either picks (0: none;
+  // 1 for "Next View").
+  HMENU viewMenu(int which = 0) const { return which == 0 ? viewMenu_ : windowMenu_; }
+  UINT viewMenuPosition(int which = 0) const { return which == 0 ? viewMenuPosition_ : windowMenuPosition_; }
+  static constexpr std::uint32_t kNextViewPick = 1;
+  std::uint32_t pickOf(unsigned commandId) const;
+  // The item's text as the menu shows it now.
+  std::wstring itemText(unsigned commandId) const;
 
   // Draws the lines and the text into the back buffer and shows it.
   void present(const std::vector<ScreenLine>& lines, const std::wstring& text);
@@ -57,6 +64,8 @@ class MainWindow {
   HMENU menuBar_ = nullptr;
   HMENU viewMenu_ = nullptr;
   UINT viewMenuPosition_ = 0;
+  HMENU windowMenu_ = nullptr;
+  UINT windowMenuPosition_ = 0;
   HDC bufferDc_ = nullptr;
   HBITMAP buffer_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;

@@ -1,6 +1,7 @@
 // What each scenario command does to the stand-in, and the view menu's picks.
 #include "common/path.h"
 #include "common/sim_layout.h"
+#include "common/utf8.h"
 #include "testbed/app/input_injection_win32.h"
 #include "testbed/app/standin_win32.h"
 #include "testbed/core/standin_layout.h"
@@ -9,9 +10,10 @@
 namespace zelto::testbed {
 namespace {
 
+// The Views menu's entries in their order; "Next View" moves on along it.
 struct ViewMenuEntry {
   std::uint32_t mode;
-  unsigned commandId;
+  unsigned resourceId;
 };
 constexpr ViewMenuEntry kViewMenuEntries[] = {
     {sim::kModeCockpit, sim::kMenuItemInterior},
@@ -19,12 +21,27 @@ constexpr ViewMenuEntry kViewMenuEntries[] = {
     {sim::kModeSpot, sim::kMenuItemExterior},
 };
 
-// The view that "Next View" moves on to.
 std::uint32_t nextViewMode(std::uint32_t mode) {
   for (std::size_t i = 0; i < std::size(kViewMenuEntries); ++i) {
     if (kViewMenuEntries[i].mode == mode) return kViewMenuEntries[(i + 1) % std::size(kViewMenuEntries)].mode;
   }
   return sim::kModeCockpit;
+}
+
+// The command identifier of `mode`'s entry in menu 0 (Views) or 1 (Window).
+unsigned commandOf(std::uint32_t mode, int menu) {
+  if (menu == 1) return kWindowMenuIdBase + mode;
+  for (const ViewMenuEntry& e : kViewMenuEntries) {
+    if (e.mode == mode) return e.resourceId + kRunTimeMenuIdOffset;
+  }
+  return 0;
+}
+
+// Keys tapped as the user's keyboard sends them.
+bool tap(unsigned virtualKey, bool extended, int times = 1) {
+  bool sent = true;
+  for (int i = 0; i < times; ++i) sent = sendKey(virtualKey, true, extended) && sendKey(virtualKey, false, extended) && sent;
+  return sent;
 }
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
@@ -43,31 +60,50 @@ void StandIn::selectView(std::uint32_t mode) {
   log_.line("View mode %u", mode);
 }
 
-// As the user's pick does: the menu bar and the View menu are initialised (the menu opens), then
-// the command is posted to the window.
-void StandIn::pickMenuEntry(std::uint32_t mode) {
-  unsigned commandId = 0;
-  for (const ViewMenuEntry& e : kViewMenuEntries) {
-    if (e.mode == mode) commandId = e.commandId;
-  }
+// As the user's pick does. Posted or sent: the menu bar and the menu are initialised (the menu
+// opens), then the command comes. Keys: Alt opens the menu bar, the arrows walk to the entry,
+// Enter picks it, all through the system's own menu loop.
+void StandIn::pickMenuEntry(const ScenarioCommand& c) {
+  const int menu = static_cast<int>(c.values[1]);
+  const unsigned commandId = commandOf(c.mode, menu);
   HWND window = window_.handle();
-  if (window_.viewMenu() != nullptr) {
-    SendMessageW(window, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(window)), 0);
-    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window_.viewMenu()),
-                 MAKELPARAM(window_.viewMenuPosition(), FALSE));
+  if (c.values[0] == 2) {
+    if (!pickThroughKeyboard(menu, commandId)) log_.line("Line %d: the menu keys could not be sent", c.line);
+    return;
   }
-  PostMessageW(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+  if (window_.viewMenu(menu) != nullptr) {
+    SendMessageW(window, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(window)), 0);
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window_.viewMenu(menu)),
+                 MAKELPARAM(window_.viewMenuPosition(menu), FALSE));
+  }
+  if (c.values[0] == 1) {
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+  } else {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+  }
+}
+
+bool StandIn::pickThroughKeyboard(int menu, unsigned commandId) {
+  HMENU popup = window_.viewMenu(menu);
+  if (popup == nullptr) return false;
+  int steps = -1;  // Down opens the menu on its first entry; separators are passed over
+  for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+    const UINT id = GetMenuItemID(popup, i);
+    if (id != 0) ++steps;
+    if (id == commandId) break;
+  }
+  return tap(VK_MENU, false) && tap(VK_RIGHT, true, static_cast<int>(window_.viewMenuPosition(menu))) &&
+         tap(VK_DOWN, true) && tap(VK_DOWN, true, steps) && tap(VK_RETURN, false);
 }
 
 void StandIn::onMenuCommand(unsigned commandId) {
-  log_.line("Menu command 0x%x", commandId);
+  log_.line("Menu command 0x%x \"%s\"", commandId, toUtf8(window_.itemText(commandId)).c_str());
   if (view_ == nullptr) return;
-  if (commandId == kMenuItemNextView) {
+  const std::uint32_t pick = window_.pickOf(commandId);
+  if (pick == MainWindow::kNextViewPick) {
     selectView(nextViewMode(ViewObject(currentView()).mode()));
-    return;
-  }
-  for (const ViewMenuEntry& e : kViewMenuEntries) {
-    if (e.commandId == commandId) selectView(e.mode);
+  } else if (pick != 0) {
+    selectView(pick);
   }
 }
 
@@ -128,7 +164,7 @@ void StandIn::execute(const ScenarioCommand& c) {
   bool sent = true;
   switch (c.kind) {
     case CommandKind::View: selectView(c.mode); break;
-    case CommandKind::Menu: pickMenuEntry(c.mode); break;
+    case CommandKind::Menu: pickMenuEntry(c); break;
     case CommandKind::Flight: flight_.place({v[0], v[1], v[2]}, v[3]); break;
     case CommandKind::Speed: flight_.setSpeed(v[0], v[1]); break;
     case CommandKind::Climb: flight_.setClimb(v[0], v[1]); break;

@@ -59,7 +59,8 @@ class StandIn {
   void makeCurrent(bool undocked);
   void startLoading(double seconds);
   void loadAircraft(const std::string& folder);
-  void pickMenuEntry(std::uint32_t mode);
+  void pickMenuEntry(const ScenarioCommand& command);
+  bool pickThroughKeyboard(int menu, unsigned commandId);
   void onMenuCommand(unsigned commandId);
 
   HINSTANCE instance_;

@@ -189,12 +189,25 @@ struct Parser {
     c.on = i == 1;
     return true;
   }
+  // menu ENTRY [posted|sent|keys] [window]
   bool menu() {
     static constexpr std::string_view kNames[] = {"interior", "static", "exterior"};
     static constexpr unsigned kModes[] = {sim::kModeCockpit, sim::kModeTower, sim::kModeSpot};
     const int i = pick(w.next(), kNames);
     if (i < 0) return fail("expected interior, exterior or static");
     c.mode = kModes[i];
+    static constexpr std::string_view kDeliveries[] = {"posted", "sent", "keys"};
+    while (!w.done()) {
+      const std::string_view word = w.next();
+      const int delivery = pick(word, kDeliveries);
+      if (delivery >= 0) {
+        c.values[0] = delivery;
+      } else if (word == "window") {
+        c.values[1] = 1;
+      } else {
+        return fail("expected posted, sent, keys or window");
+      }
+    }
     return true;
   }
   bool flight() {

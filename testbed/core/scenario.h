@@ -11,7 +11,8 @@
 //   TIME mouse move DX DY                    TIME wheel DELTA
 //   TIME eye X Y Z (raw 1/256 m)             TIME zoom RAW (64 = 1x)
 //   TIME record N (view record 0-31)         TIME focus sim|other
-//   TIME menu interior|exterior|static       TIME unknown VARIABLE NAME (rest of the line)
+//   TIME menu interior|exterior|static [posted|sent|keys] [window]
+//   TIME unknown VARIABLE NAME (rest of the line)
 //   TIME cursor arrow|hidden
 //   TIME undocked MODE|off (MODE as for view)  TIME current main|undocked
 //   TIME fps N       TIME stall SECONDS      TIME reload SECONDS     TIME unload
@@ -42,7 +43,8 @@ enum class FocusTarget { Simulator, Other };
 
 // What each kind carries:
 //   View, Menu: `mode` = the simulator's view mode (2 cockpit, 3 tower, 4 spot; View also 1, 5,
-//   6). Undocked: `on` = open, `mode`. Current: `on` = the undocked view. Fps, Stall, Reload,
+//   6). Menu: values[0] = how the pick comes (0 posted, 1 sent, 2 through the keyboard),
+//   values[1] = the menu (0 Views, 1 Window). Undocked: `on` = open, `mode`. Current: `on` = the undocked view. Fps, Stall, Reload,
 //   ZoomFactor: values[0]. ZoomValues: values[0..1].
 //   Flight: values = latitude, longitude, altitude, heading. Speed ... Bank, Surface, Wheel,
 //   Zoom, Record: values[0]. Eye: values[0..2]. MouseMove: values[0..1]. Key: values[0] = VK.

@@ -67,5 +67,11 @@ inline constexpr std::uint32_t kAircraftPathNodeSize = sim::kAircraftPath + sim:
 
 // ---- Menu and language resources -----------------------------------------------------------
 inline constexpr std::uint32_t kMenuItemNextView = 0x105;
+// The menu bar is built at run time, as the simulator builds its own: the Views menu takes the
+// texts of menu 102 with identifiers of its own (the resource's + this offset); a second menu,
+// Window, holds the three views under their string-resource texts ("&Virtual Cockpit") with
+// identifiers kWindowMenuIdBase + view mode.
+inline constexpr std::uint32_t kRunTimeMenuIdOffset = 0x4000;
+inline constexpr std::uint32_t kWindowMenuIdBase = 0x4300;
 
 }  // namespace zelto::testbed

@@ -11,6 +11,7 @@
 #include "common/process_names.h"
 #include "common/whole_file.h"
 #include "testbed/app/input_injection_win32.h"
+#include "testbed/core/standin_layout.h"
 #include "tests/support/process_windows_win32.h"
 
 namespace zelto::e2e {
@@ -287,7 +288,10 @@ void Flight::middleButton(bool down) { testbed::sendMouseButton(testbed::MouseBu
 void Flight::moveMouse(int dx, int dy) { testbed::sendMouseMove(dx, dy); }
 void Flight::turnWheel(int delta) { testbed::sendWheel(delta); }
 
-void Flight::pickView(unsigned menuItem) { PostMessageW(simulatorWindow_, WM_COMMAND, MAKEWPARAM(menuItem, 0), 0); }
+// The stand-in's menu carries the resource's items under identifiers of its own.
+void Flight::pickView(unsigned menuItem) {
+  PostMessageW(simulatorWindow_, WM_COMMAND, MAKEWPARAM(menuItem + testbed::kRunTimeMenuIdOffset, 0), 0);
+}
 
 void Flight::pickSetting(Setting setting) {
   if (HWND window = zeltoWindow())

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ class PoseWriter {
   }
   int published() const { return published_; }
   std::uint64_t availableMask() const { return availableMask_; }
+  // Each new value of the block's menu view command, in order (read once the writer stopped).
+  const std::vector<std::uint32_t>& menuWords() const { return menuWords_; }
 
  private:
   void run() {
@@ -68,6 +71,11 @@ class PoseWriter {
         if (block_.read(block_.blockAddress() + block_offset::kAvailableMask, &mask, 8) && mask != 0) {
           availableMask_ = mask;
         }
+        std::uint32_t menu = 0;
+        if (block_.read(block_.blockAddress() + block_offset::kMenuViewCommand, &menu, 4) && menu != 0 &&
+            (menuWords_.empty() || menuWords_.back() != menu)) {
+          menuWords_.push_back(menu);
+        }
       }
       Sleep(10);
     }
@@ -77,6 +85,7 @@ class PoseWriter {
   std::atomic<bool> stop_{false};
   std::atomic<int> published_{0};
   std::atomic<std::uint64_t> availableMask_{0};
+  std::vector<std::uint32_t> menuWords_;
   std::thread thread_;
 };
 
@@ -89,6 +98,7 @@ struct SteeredRun {
   testbed::StandInInstall install;
   testbed::TraceTable trace;
   std::uint64_t availableMask = 0;
+  std::vector<std::uint32_t> menuWords;
   bool ran = false;
   explicit SteeredRun(double poseAgeSeconds, const char* scenario = kTowerSpotCockpit) {
     if (!install.ready() || !install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll")) return;
@@ -104,6 +114,7 @@ struct SteeredRun {
       EXPECT_EQ(0, install.wait(60000));
       EXPECT_GT(writer.published(), 50);
       availableMask = writer.availableMask();
+      menuWords = writer.menuWords();
     }
     ran = trace.load(install.folder() / L"trace.csv") && trace.rows() > 0;
   }
@@ -168,6 +179,32 @@ TEST(ModuleInStandIn, AnUndockedViewIsLeftToTheSimulatorUntilItIsCurrent) {
   EXPECT_LT(run.undockedDistance(3.4), 3.0);     // now current: placed from outside
   EXPECT_GT(run.spotDistance(3.4), 25.0);        // and the main one is left alone
   run.expectNoSiteFaults();
+}
+
+// The module relabels the simulator's view entries in both its menus, the one built from the menu
+// resource and the one that shows the string resources' texts, under the identifiers the
+// simulator gave them at run time, and records every pick: sent, posted and through the
+// keyboard's menu loop.
+TEST(ModuleInStandIn, PicksInEitherMenuAreRecordedHoweverTheyCome) {
+  SteeredRun run(0.0,
+                 "0 view cockpit\n"
+                 "1.0 menu exterior sent\n"
+                 "1.5 menu static window\n"
+                 "2.0 menu interior keys\n"
+                 "2.6 menu exterior keys window\n"
+                 "3.3 quit\n");
+  ASSERT_TRUE(run.ran) << run.install.log();
+  const std::string log = run.install.log();
+  for (const char* line : {"Menu command 0x4103 \"Exterior (Zelto)\"", "Menu command 0x4303 \"&Static (Zelto)\"",
+                           "Menu command 0x4101 \"Interior (Zelto)\"", "Menu command 0x4304 \"&Exterior (Zelto)\""}) {
+    EXPECT_NE(std::string::npos, log.find(line)) << line << "\n" << log;
+  }
+  const std::uint32_t codes[] = {4, 3, 2, 4};
+  ASSERT_EQ(std::size(codes), run.menuWords.size()) << log;
+  for (std::size_t i = 0; i < std::size(codes); ++i) {
+    EXPECT_EQ(codes[i], run.menuWords[i] & 0xFF) << i;
+    EXPECT_EQ(i + 1, run.menuWords[i] >> 8) << i;
+  }
 }
 
 // The zoom rule's multiplier comes from the view's zoom record and the zoom factor variable:

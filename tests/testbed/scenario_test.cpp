@@ -86,6 +86,14 @@ TEST(Scenario, ParsesEachCommandsArguments) {
   EXPECT_TRUE(c.on);
   EXPECT_EQ(CommandKind::Quit, parseOne("9 quit").kind);
 
+  c = parseOne("6 menu static keys window");
+  EXPECT_EQ(sim::kModeTower, c.mode);
+  EXPECT_EQ(2, c.values[0]);
+  EXPECT_EQ(1, c.values[1]);
+  c = parseOne("6 menu exterior sent");
+  EXPECT_EQ(1, c.values[0]);
+  EXPECT_EQ(0, c.values[1]);
+  EXPECT_EQ(0, parseOne("6 menu interior").values[0]);
   EXPECT_TRUE(parseOne("6 undocked tower").on);
   EXPECT_FALSE(parseOne("6 undocked off").on);
   EXPECT_TRUE(parseOne("6 current undocked").on);
@@ -228,6 +236,7 @@ TEST(Scenario, RefusesBadLinesWholeAndNamesTheLine) {
       "1 stallwarn auto 61",
       "1 touchdown 0 1",           // no sink, no touchdown
       "1 touchdown 2",
+      "1 menu interior clicked",
   };
   for (const char* line : bad) {
     const ScenarioParse p = parseScenario(std::string("0 speed 1\n") + line + "\n2 quit\n");

@@ -333,8 +333,35 @@ TEST(StandIn, MenuPicksFocusKeysAndMouseReachItAsAUsersWould) {
   // The pointer starts over the picture: the clicks and the wheel reach the window.
   EXPECT_GE(t.number(t.rows() - 1, "mouse") - t.number(t.rowAt(1.6), "mouse"), 4);
   const std::string log = install.log();
-  EXPECT_TRUE(contains(log, "Menu command 0x103")) << log;
-  EXPECT_TRUE(contains(log, "Menu command 0x102")) << log;
+  EXPECT_TRUE(contains(log, "Menu command 0x4103")) << log;
+  EXPECT_TRUE(contains(log, "Menu command 0x4102")) << log;
+}
+
+// The menus are built at run time with identifiers of their own; the Window menu shows the
+// string resources' texts. Picks come sent, posted and through the keyboard's menu loop.
+TEST(StandIn, ViewMenusPickViewsSentPostedAndThroughTheKeyboard) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_EQ(0, install.run("0.3 menu exterior sent\n"
+                           "0.6 menu static window\n"
+                           "0.9 menu interior keys\n"
+                           "1.4 menu exterior keys window\n"
+                           "1.9 quit\n"))
+      << install.log();
+  const TraceTable& t = install.trace();
+  const std::string log = install.log();
+  struct Pick {
+    double seen;
+    std::uint32_t mode;
+    const char* line;
+  } const picks[] = {{0.5, sim::kModeSpot, "Menu command 0x4103 \"Spot Plane\""},
+                     {0.8, sim::kModeTower, "Menu command 0x4303 \"&Tower\""},
+                     {1.3, sim::kModeCockpit, "Menu command 0x4101 \"Virtual Cockpit\""},
+                     {1.8, sim::kModeSpot, "Menu command 0x4304 \"&Spot Plane\""}};
+  for (const Pick& p : picks) {
+    EXPECT_EQ(p.mode, t.number(t.rowAt(p.seen), "mode")) << p.line;
+    EXPECT_TRUE(contains(log, p.line)) << p.line << "\n" << log;
+  }
 }
 
 // Rows from `from` to `to` (trace time), as intervals between consecutive rows.
