@@ -32,11 +32,17 @@ std::vector<std::vector<std::string>> expectedLines(const fs::path& path) {
 class GeneratedScenery : public TempFolderTest {};
 
 TEST_F(GeneratedScenery, ReadingMatchesTheGeneratorsOwnMerge) {
+#if defined(_WIN32)
+  // Generated at build time by the host generator; read here through the Win32 functions.
+  const fs::path fs9 = ZELTO_SMALL_SCENERY;
+  const fs::path expected = ZELTO_SMALL_SCENERY_EXPECTED;
+#else
   const fs::path fs9 = folder_ / "FS9";
   const fs::path expected = folder_ / "expected.txt";
   const std::string command = std::string(ZELTO_SCENERY_GEN) + " --small " + ZELTO_TESTDATA_DIR "/ourairports '" +
                               fs9.string() + "' --expected '" + expected.string() + "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+#endif
   const auto lines = expectedLines(expected);
   ASSERT_GT(lines.size(), 100u);
 
