@@ -4,7 +4,9 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/sim_layout.h"
+#include "common/sim_variables.h"
 #include "tests/testbed/standin_harness_win32.h"
 
 namespace zelto::testbed {
@@ -446,6 +449,99 @@ TEST(StandIn, OtherViewsAnUndockedViewAndFramesComingUnevenly) {
   EXPECT_LT(log.find("Loading the flight"), log.find("Flight loaded")) << log;
   EXPECT_NE(log.find("Aircraft socata_tb9"), log.rfind("Aircraft socata_tb9")) << log;
   for (std::size_t row = 0; row < t.rows(); ++row) ASSERT_EQ(0, t.number(row, "site_faults")) << row;
+}
+
+// The variables as a module reads them through the simulator's routines, row by row.
+std::vector<std::vector<double>> readVariableRows(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;  // a row being written
+    std::vector<double> row;
+    const char* p = text.c_str() + start;
+    char* next = nullptr;
+    std::strtoul(p, &next, 10);  // the tick count
+    while (*next == ',') {
+      p = next + 1;
+      row.push_back(std::strtod(p, &next));
+    }
+    if (row.size() == kVariableCount) rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
+// A headwind, two turboprops at their own speeds, an angle of attack held on the descent and a
+// touchdown at 2 m/s: what a module reads agrees with the flight.
+TEST(StandIn, ServesTheFlightsVariablesToModules) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_TRUE(install.addModule(L"TestModule.dll", L"TestModule.dll"));
+  ASSERT_EQ(0, install.run("0 flight 45.5 13.6 300 0\n"
+                           "0 speed 100\n"
+                           "0 wind 0 20\n"
+                           "0 engines 5 2\n"
+                           "0 rpm all 30000 1700\n"
+                           "0 rpm 2 20000 1200\n"
+                           "0 combustion 2 off\n"
+                           "0 alpha 10\n"
+                           "1 touchdown 2 1\n"
+                           "3 quit\n"))
+      << install.log();
+  std::vector<std::vector<double>> rows = readVariableRows(install.readText(L"Modules\\TestModule.vars.csv"));
+  // Readings before the first frame show the aircraft standing still with one piston engine.
+  const auto firstFrame = std::find_if(rows.begin(), rows.end(), [](const std::vector<double>& v) {
+    return v[kVarEngineType] == 5;
+  });
+  if (firstFrame != rows.begin()) {
+    EXPECT_EQ(0, rows.front()[kVarEngineType]);
+    EXPECT_EQ(2400, rows.front()[kVarEngine1Rpm]);
+  }
+  rows.erase(rows.begin(), firstFrame);
+  ASSERT_GT(rows.size(), 60u);
+  const double sinkFpm = -2 / 0.3048 * 60;
+  std::size_t contact = 0, descending = 0;
+  double peakG = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<double>& v = rows[i];
+    EXPECT_NEAR(100, v[kVarGroundVelocity], 1e-6) << i;
+    EXPECT_EQ(5, v[kVarEngineType]);
+    EXPECT_EQ(2, v[kVarNumberOfEngines]);
+    EXPECT_EQ(1700, v[kVarProp1Rpm]);
+    EXPECT_EQ(1200, v[kVarProp1Rpm + 1]);
+    EXPECT_EQ(20000, v[kVarEngine1Rpm + 1]);
+    EXPECT_EQ(1, v[kVarEngine1Combustion]);
+    EXPECT_EQ(0, v[kVarEngine1Combustion + 1]);
+    EXPECT_EQ(0, v[kVarEngine1Rpm + 2]);
+    // Straight on the nose: along the aircraft's forward and up axes as it pitches.
+    EXPECT_NEAR(0, v[kVarAircraftWindX], 1e-4) << i;
+    EXPECT_NEAR(20, std::hypot(v[kVarAircraftWindY], v[kVarAircraftWindZ]), 1e-4) << i;
+    EXPECT_LT(v[kVarAircraftWindZ], -19) << i;
+    // The forward part of 120 kt through the air, less the thinner air's share (ground at 2 m).
+    const double altitude = v[kVarAltAboveGround] * 0.3048 + 2;
+    const double forwardKnots = v[kVarRelativeWindBodyZ] * 0.3048 / kKnotsToMetresPerSecond;
+    EXPECT_NEAR(forwardKnots * std::sqrt(std::pow(1 - 2.25577e-5 * altitude, 4.2559)),
+                v[kVarAirspeedIndicated], 1e-3) << i;
+    EXPECT_GT(v[kVarAirspeedIndicated], 115) << i;
+    const double climbKnots = v[kVarVerticalSpeed] * 0.3048 / 60 / kKnotsToMetresPerSecond;
+    EXPECT_NEAR(std::hypot(120, climbKnots), v[kVarAirspeedTrue], 1e-4) << i;
+    if (v[kVarOnGround] == 0) {
+      EXPECT_NEAR(10, v[kVarIncidenceAlpha], 1e-6) << i;
+      EXPECT_EQ(0, v[kVarStallWarning]) << i;
+      if (std::abs(v[kVarVerticalSpeed] - sinkFpm) < 1e-6) ++descending;
+    } else if (contact == 0) {
+      contact = i;
+      EXPECT_EQ(0, rows[i - 1][kVarOnGround]);
+      EXPECT_NEAR(sinkFpm, rows[i - 1][kVarVerticalSpeed], 1e-6);  // the sink rate the wheels meet
+    }
+    if (v[kVarOnGround] == 1) peakG = std::max(peakG, v[kVarGForce]);
+  }
+  EXPECT_GT(contact, 0u);
+  EXPECT_GT(descending, 20u);
+  EXPECT_GT(peakG, 1.5);  // the gear's stroke: at most 1 + 2 / (0.15 x 9.81) = 2.36
+  EXPECT_LT(peakG, 2.36);
+  EXPECT_NEAR(0, rows.back()[kVarVerticalSpeed], 1e-9);
 }
 
 TEST(StandIn, RefusesABadScenarioBeforeStarting) {
