@@ -38,7 +38,8 @@ MainWindow::MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::
       exchange_(exchange),
       hooks_(hooks),
       controllers_(controllers),
-      link_(link) {}
+      link_(link),
+      viewpoints_(camera, hooks, controllers) {}
 
 MainWindow::~MainWindow() {
   if (window_) DestroyWindow(window_);
@@ -82,6 +83,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   applySettings();
   checkSettingsMenu();
   ShowWindow(window_, showCommand);
+  viewpoints_.start(window_, dataFolder_);
   const input::KeysBindStatus bindings = loadBindings();
 
   statusTick();
@@ -110,7 +112,7 @@ input::KeysBindStatus MainWindow::loadBindings() {
   input::KeysBindStatus status = input::KeysBindStatus::Missing;
   if (dataFolder_) status = input::loadKeysBind(joinPath(*dataFolder_, L"keys.bind"), lists);
   hooks_.table().setLists(lists);
-  controllers_.updateBindings({lists, {}});
+  controllers_.updateBindings(viewpoints_.controllerBindings(lists));
   return status;
 }
 
@@ -180,7 +182,9 @@ void MainWindow::showMessage(unsigned textId, UINT icon) {
 }
 
 void MainWindow::statusTick() {
-  const std::wstring status = text(statusLineTextId(link_.linkReport()));
+  const LinkReport link = link_.linkReport();
+  viewpoints_.statusTick(link);
+  const std::wstring status = text(statusLineTextId(link));
   if (status != statusText_) {
     statusText_ = status;
     InvalidateRect(window_, nullptr, TRUE);
@@ -231,8 +235,15 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case input::kCommandMessage:
+      viewpoints_.runCommand(static_cast<std::uint32_t>(wParam));
+      return 0;
+    case input::kViewpointMessage:
+      viewpoints_.goToViewpoint(static_cast<std::uint32_t>(wParam));
+      return 0;
     case WM_DESTROY: {
       KillTimer(window_, kStatusTimer);
+      viewpoints_.stop();
       exchange_.mainWindow.store(0);
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       window_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/main_window_commands.h"
 #include "app/settings.h"
 #include "app/status_line.h"
+#include "app/viewpoint_host_win32.h"
 #include "camera/camera_engine.h"
 #include "input/controller_input.h"
 #include "input/hook_state.h"
@@ -79,6 +80,7 @@ class MainWindow {
   SettingsFlags settingsFlags_ = defaultSettings();
   std::wstring statusText_;
   LaunchMarkerUpkeep launchMarker_;
+  ViewpointHost viewpoints_;
 };
 
 }  // namespace zelto

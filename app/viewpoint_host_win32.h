@@ -1,0 +1,89 @@
+// The viewpoints inside the program's window: the store of the loaded aircraft's and the static
+// viewpoints, the operations on them, and what links them to the camera engine, the input side
+// and the user. The main window feeds it its status ticks, the one-shot commands (WM_APP+1) and
+// the viewpoint keys (WM_APP+2).
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/status_line.h"
+#include "camera/camera_engine.h"
+#include "input/controller_input.h"
+#include "input/hook_state.h"
+#include "viewpoints/viewpoint_operations.h"
+#include "viewpoints/viewpoint_store.h"
+
+namespace zelto {
+
+class ViewpointHost {
+ public:
+  ViewpointHost(camera::CameraEngine& camera, input::HookState& hooks, input::ControllerInput& controllers);
+  ViewpointHost(const ViewpointHost&) = delete;
+  ViewpointHost& operator=(const ViewpointHost&) = delete;
+
+  // Once the window exists: reads the static viewpoints. Without a data folder nothing is stored.
+  void start(HWND window, const std::optional<std::wstring>& dataFolder);
+  // Every status tick: follows the aircraft and the link, writes what waits to be written.
+  void statusTick(const LinkReport& link);
+  void runCommand(std::uint32_t command);
+  void goToViewpoint(std::uint32_t viewpointId);
+  // The window closes: what waits is written.
+  void stop();
+
+  // The controller thread's bindings: the command lists and the viewpoints' buttons.
+  input::ControllerBindings controllerBindings(const input::BindingLists& lists) const;
+
+ private:
+  // Forwards to the camera engine.
+  class Camera final : public ViewpointCamera, public CameraSettingsPort {
+   public:
+    explicit Camera(camera::CameraEngine& engine) : engine_(engine) {}
+    camera::CameraStatus readStatus() const override { return engine_.readStatus(); }
+    void requestViewpoint(const camera::ViewpointRef& ref, const CameraPose& pose, camera::Curve curve,
+                          camera::Easing easing, double transitionMs, ViewKind kind) override {
+      engine_.requestViewpoint(ref, pose, curve, easing, transitionMs, kind);
+    }
+    void requestViewKind(std::uint32_t kind) override { engine_.requestViewKind(kind); }
+    CameraSettings readCameraSettings() const override { return engine_.readCameraSettings(); }
+    void setCameraSettings(const CameraSettings& settings) override { engine_.setCameraSettings(settings); }
+
+   private:
+    camera::CameraEngine& engine_;
+  };
+
+  // Message boxes owned by the window. The plain window opens no viewpoint dialog: those come
+  // with the viewpoints page, and until then every dialog reads as cancelled.
+  class Dialogs final : public ViewpointDialogs {
+   public:
+    HWND window = nullptr;
+    void show(const std::wstring& text) override;
+    bool askYesNo(const std::wstring& question) override;
+    std::optional<std::wstring> askName(unsigned, const std::wstring&) override { return std::nullopt; }
+    std::optional<ViewpointTrigger> askTrigger(const std::wstring&) override { return std::nullopt; }
+    std::optional<ViewpointGlide> askGlide(const Viewpoint&) override { return std::nullopt; }
+    ImportMode askImportMode(const std::wstring&) override { return ImportMode::Cancel; }
+    std::optional<std::wstring> askSavePath(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::wstring> askOpenPath(const FileDialogRequest&) override { return std::nullopt; }
+  };
+
+  void followAircraft();
+  // Hands the viewpoints' keys to the hooks and their buttons to the controller thread when they changed.
+  void publishBindings();
+
+  camera::CameraEngine& engine_;
+  input::HookState& hooks_;
+  input::ControllerInput& controllers_;
+  Camera camera_;
+  Dialogs dialogs_;
+  std::optional<ViewpointStore> store_;
+  std::optional<ViewpointOperations> operations_;
+  std::optional<std::wstring> aircraftShown_;  // the aircraft the store holds (empty name: none)
+  std::vector<input::ViewpointKeyBinding> keysPublished_;
+  std::vector<input::ViewpointButtonBinding> buttonsPublished_;
+};
+
+}  // namespace zelto

@@ -1,0 +1,77 @@
+// Viewpoints reached from the keyboard in a real flight: viewpoints and their keys written into
+// the aircraft's viewpoints.cam before the start, and a key bound to "Next camera within
+// viewpoints" in keys.bind. The stand-in's trace shows each glide: it takes its time and ends
+// exactly on the viewpoint's heading.
+#include <windows.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "input/commands.h"
+#include "input/keys_bind.h"
+#include "tests/e2e/e2e_flight_win32.h"
+#include "viewpoints/cam_file.h"
+
+namespace zelto::e2e {
+namespace {
+
+constexpr Key kF5{VK_F5, false};
+constexpr Key kF7{VK_F7, false};
+constexpr double kLeftHeading = -16384;  // a quarter turn to the left
+constexpr double kRightHeading = 8192;   // an eighth to the right
+
+Viewpoint cockpitViewpoint(const wchar_t* name, double heading, std::uint16_t key) {
+  Viewpoint v = makeViewpoint(ViewKind::Interior);
+  v.name = name;
+  v.pose.offsetY = 64;
+  v.pose.heading = heading;
+  v.pose.zoom = 64;
+  v.curve = static_cast<std::uint32_t>(camera::Curve::Cubic);
+  v.easing = static_cast<std::uint32_t>(camera::Easing::Out);
+  v.transitionMs = 1000;
+  if (key) {
+    v.hasKey = true;
+    v.key = {key, 0};
+  }
+  return v;
+}
+
+double headingAt(const testbed::TraceTable& trace, double t) { return trace.number(trace.rowAt(t), "heading"); }
+
+TEST(EndToEndViewpoints, BoundKeysGlideToTheirViewpointsAndTheNextCommandStepsOn) {
+  Flight flight({true, flightSettings(), {}});
+  const std::filesystem::path presets = flight.dataFolder() / L"camera_presets" / L"socata_tb9";
+  std::filesystem::create_directories(presets);
+  ViewpointFile file;
+  file.list(ViewKind::Interior) = {true, {cockpitViewpoint(L"Left", kLeftHeading, VK_F5),
+                                          cockpitViewpoint(L"Right", kRightHeading, 0)}};
+  ASSERT_TRUE(writeCamFile((presets / L"viewpoints.cam").wstring(), file));
+  input::BindingLists bindings = input::BindingLists::defaults();
+  ASSERT_TRUE(bindings.addKey(input::kNextCamera, {VK_F7, 0}));
+  ASSERT_TRUE(input::saveKeysBind((flight.dataFolder() / L"keys.bind").wstring(), bindings));
+
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  ASSERT_TRUE(flight.waitForLogLine("Viewports: aircraft socata_tb9", 10000)) << flight.logText();
+  ASSERT_TRUE(flight.waitTraceSeconds(1.5));  // the cockpit has been entered
+
+  const Hold left = flight.holdKeys({kF5}, 0.1);
+  ASSERT_TRUE(flight.waitTraceSeconds(1.5));
+  const Hold next = flight.holdKeys({kF7}, 0.1);
+  ASSERT_TRUE(flight.waitTraceSeconds(1.5));
+  const testbed::TraceTable trace = flight.trace();
+
+  EXPECT_EQ(0, headingAt(trace, left.pressedAt - 0.05)) << "the cockpit looked ahead before";
+  const double midway = headingAt(trace, left.pressedAt + 0.3);
+  EXPECT_LT(midway, -1000) << "the glide had begun";
+  EXPECT_GT(midway, kLeftHeading + 100) << "a glide, not a jump";
+  EXPECT_EQ(kLeftHeading, headingAt(trace, next.pressedAt - 0.05)) << "it ends on the viewpoint";
+  EXPECT_EQ(kRightHeading, headingAt(trace, next.pressedAt + 1.4)) << "the next viewpoint of the cockpit";
+  EXPECT_EQ(0, flight.closeZelto());
+}
+
+}  // namespace
+}  // namespace zelto::e2e
