@@ -71,6 +71,7 @@ void ViewpointHost::goToViewpoint(std::uint32_t viewpointId) {
 }
 
 void ViewpointHost::stop() {
+  dialogs_.window = nullptr;  // the window is going: a last message stands on its own
   if (store_) store_->unloadAircraft();
 }
 

@@ -1,7 +1,8 @@
 // Viewpoints reached from the keyboard in a real flight: viewpoints and their keys written into
 // the aircraft's viewpoints.cam before the start, and a key bound to "Next camera within
-// viewpoints" in keys.bind. The stand-in's trace shows each glide: it takes its time and ends
-// exactly on the viewpoint's heading.
+// viewpoints" and one to "Save current viewpoint settings" in keys.bind. The stand-in's trace
+// shows each glide: it takes its time and ends exactly on the viewpoint's heading; the saved
+// pose is the one the camera held.
 #include <windows.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr Key kF5{VK_F5, false};
 constexpr Key kF7{VK_F7, false};
+constexpr Key kF8{VK_F8, false};
 constexpr double kLeftHeading = -16384;  // a quarter turn to the left
 constexpr double kRightHeading = 8192;   // an eighth to the right
 
@@ -51,6 +53,7 @@ TEST(EndToEndViewpoints, BoundKeysGlideToTheirViewpointsAndTheNextCommandStepsOn
   ASSERT_TRUE(writeCamFile((presets / L"viewpoints.cam").wstring(), file));
   input::BindingLists bindings = input::BindingLists::defaults();
   ASSERT_TRUE(bindings.addKey(input::kNextCamera, {VK_F7, 0}));
+  ASSERT_TRUE(bindings.addKey(input::kSaveViewpoint, {VK_F8, 0}));
   ASSERT_TRUE(input::saveKeysBind((flight.dataFolder() / L"keys.bind").wstring(), bindings));
 
   std::string failure;
@@ -62,6 +65,11 @@ TEST(EndToEndViewpoints, BoundKeysGlideToTheirViewpointsAndTheNextCommandStepsOn
   ASSERT_TRUE(flight.waitTraceSeconds(1.5));
   const Hold next = flight.holdKeys({kF7}, 0.1);
   ASSERT_TRUE(flight.waitTraceSeconds(1.5));
+  // The user turns away from "Right" and keeps the new heading with "Save current viewpoint settings".
+  flight.holdKeys({kShift, kLeftArrow}, 0.5);
+  ASSERT_TRUE(flight.waitTraceSeconds(1.5));
+  const Hold save = flight.holdKeys({kF8}, 0.1);
+  ASSERT_TRUE(flight.waitTraceSeconds(0.5));
   const testbed::TraceTable trace = flight.trace();
 
   EXPECT_EQ(0, headingAt(trace, left.pressedAt - 0.05)) << "the cockpit looked ahead before";
@@ -71,6 +79,16 @@ TEST(EndToEndViewpoints, BoundKeysGlideToTheirViewpointsAndTheNextCommandStepsOn
   EXPECT_EQ(kLeftHeading, headingAt(trace, next.pressedAt - 0.05)) << "it ends on the viewpoint";
   EXPECT_EQ(kRightHeading, headingAt(trace, next.pressedAt + 1.4)) << "the next viewpoint of the cockpit";
   EXPECT_EQ(0, flight.closeZelto());
+
+  const double kept = headingAt(trace, save.pressedAt);
+  EXPECT_LT(kept, kRightHeading - 100) << "the camera had turned left";
+  const CamFileRead saved = readCamFile((presets / L"viewpoints.cam").wstring());
+  ASSERT_EQ(CamReadResult::Read, saved.result);
+  const std::vector<Viewpoint>& cockpit = saved.file.list(ViewKind::Interior).viewpoints;
+  ASSERT_EQ(2u, cockpit.size());
+  EXPECT_NEAR(kLeftHeading, cockpit[0].pose.heading, 1e-6) << "the other viewpoint is untouched";
+  EXPECT_NEAR(kept, cockpit[1].pose.heading, 1.0) << "the pose the camera held was saved";
+  EXPECT_TRUE(cockpit[0].hasKey) << "the file keeps the key";
 }
 
 }  // namespace
