@@ -228,7 +228,7 @@ void StandIn::execute(const ScenarioCommand& c) {
       break;
     case CommandKind::Rpm: flight_.engines().setRpm(static_cast<int>(v[0]), v[1], v[2]); break;
     case CommandKind::Combustion: flight_.engines().setCombustion(static_cast<int>(v[0]), c.on); break;
-    case CommandKind::Alpha: flight_.holdAlpha(v[0]); break;
+    case CommandKind::Alpha: flight_.holdAlpha(v[0], v[1]); break;
     case CommandKind::StallWarning:
       flight_.setStallWarning(static_cast<StallWarningMode>(c.mode), v[0]);
       break;

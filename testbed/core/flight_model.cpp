@@ -73,9 +73,12 @@ void FlightModel::setPitch(double pitchDeg) {
   applyAttitude();
 }
 
-void FlightModel::holdAlpha(double alphaDeg) {
+void FlightModel::holdAlpha(double alphaDeg, double seconds) {
+  if (!holdingAlpha_) alphaHeldDeg_ = state_.pitchDeg - flightPathDeg();  // from where the nose is
   holdingAlpha_ = true;
   alphaTargetDeg_ = alphaDeg;
+  alphaRate_ = rampRate(alphaHeldDeg_, alphaDeg, seconds);
+  if (seconds <= 0) alphaHeldDeg_ = alphaDeg;
   applyAttitude();
 }
 
@@ -95,16 +98,20 @@ void FlightModel::touchDownIn(double sinkMetresPerSecond, double seconds) {
   state_.position.altitudeMetres = groundLevel() + sink * (kGearStrokeSeconds / 2 + std::max(seconds, 0.0));
 }
 
+// The climb angle through the steady air, in the plane of the heading: with the wings level the
+// angle of attack is the pitch above it, whatever the sideslip.
+double FlightModel::flightPathDeg() const {
+  const Vec3 air = state_.velocity - air_.steadyWind();
+  const double headingRad = state_.headingDeg * kDegToRad;
+  const double along = air.x * std::sin(headingRad) + air.z * std::cos(headingRad);
+  return std::atan2(air.y, along) / kDegToRad;
+}
+
 void FlightModel::applyAttitude() {
   if (!holdingAlpha_) {
     state_.pitchDeg = controls_.pitchDeg;
   } else if (!state_.onGround) {  // on the wheels the pitch stays where the flight left it
-    // The flight path through the air in the plane of the heading: with the wings level the
-    // angle of attack is the pitch above it, whatever the sideslip.
-    const Vec3 air = airVelocity();
-    const double headingRad = state_.headingDeg * kDegToRad;
-    const double along = air.x * std::sin(headingRad) + air.z * std::cos(headingRad);
-    state_.pitchDeg = std::atan2(air.y, along) / kDegToRad + alphaTargetDeg_;
+    state_.pitchDeg = flightPathDeg() + alphaHeldDeg_;
   }
   state_.bankDeg = state_.onGround ? 0.0 : controls_.bankDeg;
 }
@@ -124,6 +131,7 @@ Vec3 FlightModel::velocityNow() const {
 void FlightModel::followTargets(double dt) {
   speedKnots_ = approach(speedKnots_, controls_.speedKnots, speedRate_, dt);
   climbFpm_ = approach(climbFpm_, controls_.climbFpm, climbRate_, dt);
+  alphaHeldDeg_ = approach(alphaHeldDeg_, alphaTargetDeg_, alphaRate_, dt);
 }
 
 void FlightModel::step(double dtSeconds) {

@@ -73,9 +73,10 @@ class FlightModel {
   // The speed or climb rate reaches `target` evenly over `seconds` (0: at once).
   void setSpeed(double knots, double seconds);
   void setClimb(double fpm, double seconds);
-  // Pitch set directly, or following the flight path so that the angle of attack is `alphaDeg`.
+  // Pitch set directly, or following the flight path through the steady air so that the angle
+  // of attack reaches `alphaDeg` evenly over `seconds` and holds it (gusts still change it).
   void setPitch(double pitchDeg);
-  void holdAlpha(double alphaDeg);
+  void holdAlpha(double alphaDeg, double seconds = 0);
 
   // On: the aircraft stands on its wheels (altitude held, no bank). Off: it flies on.
   void setOnGround(bool onGround);
@@ -113,6 +114,7 @@ class FlightModel {
  private:
   double groundLevel() const { return groundMetres_ + kGearHeightMetres; }
   void applyAttitude();
+  double flightPathDeg() const;
   void followTargets(double dtSeconds);
   void flyVertical(double dtSeconds, double climbBeforeFpm, GeoPosition& moved);
   void compressGear(double dtSeconds, GeoPosition& moved);
@@ -127,7 +129,9 @@ class FlightModel {
   double speedRate_ = std::numeric_limits<double>::infinity();  // knots per second
   double climbRate_ = std::numeric_limits<double>::infinity();  // fpm per second
   bool holdingAlpha_ = false;
+  double alphaHeldDeg_ = 0;
   double alphaTargetDeg_ = 0;
+  double alphaRate_ = std::numeric_limits<double>::infinity();  // degrees per second
   double strokeSink_ = 0;     // m/s while the gear takes up a touchdown
   double strokeSeconds_ = -1; // time into the stroke; negative: none
   double timeSeconds_ = 0;

@@ -306,7 +306,7 @@ struct Parser {
       }
       case CommandKind::Rpm: return rpm();
       case CommandKind::Combustion: return combustion();
-      case CommandKind::Alpha: return number(-30, 60);
+      case CommandKind::Alpha: return ramped(-30, 60);
       case CommandKind::StallWarning: return stallWarning();
       case CommandKind::Touchdown: {
         static constexpr double kRanges[2][2] = {{0.01, 20}, {0, 600}};

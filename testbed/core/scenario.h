@@ -19,9 +19,9 @@
 //   TIME zoomfactor F                        TIME zoomvalues V0 V8
 //   TIME wind FROM_DEG KT                    TIME gusts KT [SEED]
 //   TIME engines TYPE COUNT                  TIME rpm ENGINE|all RPM [PROP_RPM]
-//   TIME combustion ENGINE|all on|off        TIME alpha DEG
+//   TIME combustion ENGINE|all on|off        TIME alpha DEG [SECONDS]
 //   TIME stallwarn auto|on|off [ALPHA_DEG]   TIME touchdown SINK_M_PER_S SECONDS
-//   (speed and climb take an optional SECONDS to reach the new value evenly)
+//   (speed, climb and alpha take an optional SECONDS to reach the new value evenly)
 //   TIME quit
 #pragma once
 
@@ -50,9 +50,9 @@ enum class FocusTarget { Simulator, Other };
 //   Zoom, Record: values[0]. Eye: values[0..2]. MouseMove: values[0..1]. Key: values[0] = VK.
 //   Ground, Slew: `on`. Cursor: `on` = the arrow shows. Key, MouseButton: `on` = down; Key: `extended`. MouseButton: `button`.
 //   Focus: `focus`. Aircraft, Unknown: `text`.
-//   Speed, Climb: values[1] = seconds to reach values[0] (0: at once). Wind: from, knots.
+//   Speed, Climb, Alpha: values[1] = seconds to reach values[0] (0: at once). Wind: from, knots.
 //   Gusts: knots, seed. Engines: type, count. Rpm: engine (0 all), engine rpm, propeller rpm.
-//   Combustion: values[0] = engine (0 all), `on`. Alpha: values[0]. StallWarning: `mode` 0 auto,
+//   Combustion: values[0] = engine (0 all), `on`. StallWarning: `mode` 0 auto,
 //   1 on, 2 off; values[0] = the auto warning's angle of attack. Touchdown: sink m/s, seconds.
 struct ScenarioCommand {
   double timeSeconds = 0;

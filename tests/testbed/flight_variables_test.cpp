@@ -210,12 +210,25 @@ TEST(FlightVariables, AngleOfAttackAndTheStallWarning) {
   EXPECT_EQ(0, read(m)[kVarStallWarning]);
   m.setStallWarning(StallWarningMode::Off, 16);
   EXPECT_EQ(0, read(m)[kVarStallWarning]);
-  // A vertical gust changes the angle of attack the pitch holds.
+  // The nose follows the steady air's flight path; gusts move the angle of attack around it.
   m.setStallWarning(StallWarningMode::Auto, kDefaultStallWarningAlphaDeg);
-  m.air().setWind(0, 0);
   m.air().setGusts(10, 3);
-  m.step(kStep);
-  EXPECT_NEAR(kDefaultStallWarningAlphaDeg + 0.5, read(m)[kVarIncidenceAlpha], 1e-6);
+  double lowest = 90, highest = -90;
+  for (int i = 0; i < 120; ++i) {
+    m.step(kStep);
+    EXPECT_NEAR(kDefaultStallWarningAlphaDeg + 0.5 + pathDeg, m.state().pitchDeg, 1e-9);
+    lowest = std::min(lowest, read(m)[kVarIncidenceAlpha]);
+    highest = std::max(highest, read(m)[kVarIncidenceAlpha]);
+  }
+  EXPECT_LT(lowest, kDefaultStallWarningAlphaDeg);
+  EXPECT_GT(highest, kDefaultStallWarningAlphaDeg + 1);
+  m.air().setGusts(0, 3);
+  // Reached evenly: half way after half the time.
+  m.holdAlpha(4.5, 2);
+  fly(m, 1);
+  EXPECT_NEAR(9.5 + pathDeg, m.state().pitchDeg, 1e-6);
+  fly(m, 1.5);
+  EXPECT_NEAR(4.5, read(m)[kVarIncidenceAlpha], 1e-6);
 
   m.setPitch(3);
   m.touchDownIn(1, 0.1);

@@ -139,6 +139,7 @@ TEST(Scenario, ParsesTheFlightsRampsAirAndEngines) {
       {"0 combustion 2 off", CommandKind::Combustion, {2, 0, 0}, 0, false},
       {"0 combustion all on", CommandKind::Combustion, {0, 0, 0}, 0, true},
       {"0 alpha 16.5", CommandKind::Alpha, {16.5, 0, 0}, 0, false},
+      {"0 alpha 16.5 3", CommandKind::Alpha, {16.5, 3, 0}, 0, false},
       {"0 stallwarn auto", CommandKind::StallWarning, {kDefaultStallWarningAlphaDeg, 0, 0}, 0, false},
       {"0 stallwarn auto 12", CommandKind::StallWarning, {12, 0, 0}, 0, false},
       {"0 stallwarn on", CommandKind::StallWarning, {kDefaultStallWarningAlphaDeg, 0, 0}, 1, false},
