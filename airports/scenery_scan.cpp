@@ -111,20 +111,23 @@ void readSceneryFile(SceneryFileSystem& files, const std::wstring& path, std::ve
   const std::unique_ptr<SceneryFile> file = files.open(path);
   if (!file || file->size() < kSceneryProbeBytes || file->size() > kMaxSceneryFileBytes) return;
   const auto size = static_cast<std::size_t>(file->size());
-  // Grows the buffer from `from` to `to` bytes with the file's bytes there.
+  // The buffer only grows (growing fills with zeros, which costs about as much as reading), and
+  // only as far as the checks so far allow; the file's bytes are its first ones.
   const auto readUpTo = [&](std::size_t from, std::size_t to) {
-    buffer.resize(to);
-    return file->read(from, std::span(buffer).subspan(from));
+    if (buffer.size() < to) buffer.resize(to);
+    return file->read(from, std::span(buffer).subspan(from, to - from));
   };
   // The header and the largest section table come in one read; the rest only for a file with
   // an airport section.
   const std::size_t first = std::min(size, kMaxSceneryTableBytes);
   if (!readUpTo(0, first)) return;
-  const std::size_t tableBytes = sceneryTableBytes(std::span(buffer).first(kSceneryProbeBytes));
+  const std::span<const std::uint8_t> head = std::span(buffer).first(first);
+  const std::size_t tableBytes = sceneryTableBytes(head.first(kSceneryProbeBytes));
   if (tableBytes == 0 || tableBytes > size) return;
-  if (!sectionTableHasAirports(std::span(buffer).first(std::max(tableBytes, kSceneryProbeBytes)))) return;
+  if (!sectionTableHasAirports(head.first(std::max(tableBytes, kSceneryProbeBytes)))) return;
   if (!readUpTo(first, size)) return;
-  readSceneryAirports(buffer, airports);
+  const std::span<const std::uint8_t> bytes = std::span(buffer).first(size);
+  readSceneryAirports(bytes, airports);
 }
 
 }  // namespace zelto::airports
