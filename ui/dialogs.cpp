@@ -76,8 +76,9 @@ void ModalDialog::boundsChanged() {
   const int height = std::min(s.px(designHeight(designWidth)), bounds().height - 2 * margin);
   card_ = {bounds().x + (bounds().width - width) / 2, bounds().y + (bounds().height - height) / 2, width, height};
   const int buttonHeight = s.px(theme::kButtonHeight);
-  const int buttonWidth = s.px(kButtonWidth);
   const int gap = s.px(theme::kRowGap);
+  const int count = std::max(1, static_cast<int>(buttons_.size()));
+  const int buttonWidth = std::min(s.px(kButtonWidth), (card_.width - 2 * margin - (count - 1) * gap) / count);
   const int buttonsY = card_.bottom() - margin - buttonHeight;
   int x = card_.right() - margin - buttonWidth;
   for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it, x -= buttonWidth + gap)

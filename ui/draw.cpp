@@ -24,8 +24,9 @@ void drawFocusRing(Painter& painter, const Scale& scale, const Rect& rect, int c
                    const Look& look) {
   if (!look.focused) return;
   const int width = std::max(2, scale.px(theme::kFocusRing));
-  const Rect ring = rect.inset(-width, -width);
-  painter.strokeRoundRect(ring, scale.px(cornerUnits) + width, width, theme::kAccent);
+  const int outside = width + std::max(1, scale.px(theme::kFocusGap));
+  const Rect ring = rect.inset(-outside, -outside);
+  painter.strokeRoundRect(ring, scale.px(cornerUnits) + outside, width, theme::kAccent);
 }
 
 Rect centredSquare(const Rect& rect, int side) {

@@ -155,7 +155,7 @@ bool RowList::keyDown(int virtualKey) {
 
 void RowList::setSelected(int row) {
   selected_ = row >= 0 && row < rowCount() ? row : -1;
-  if (selected_ >= 0) {
+  if (selected_ >= 0 && rowsArea().height > 0) {
     const int top = selected_ * rowHeight();
     const int visible = rowsArea().height;
     if (top < scrollTop_) scrollTop_ = top;
@@ -174,6 +174,8 @@ void RowList::setEmptyText(std::wstring text) {
   emptyText_ = std::move(text);
   invalidate();
 }
+
+void RowList::boundsChanged() { scrollTop_ = std::clamp(scrollTop_, 0, maxScroll()); }
 
 void RowList::rowsChanged() {
   if (selected_ >= rowCount()) selected_ = -1;

@@ -61,6 +61,7 @@ class RowList : public Widget {
   virtual void paintRow(Painter& painter, int row, const Rect& rect, Color text) = 0;
   Rect rowsArea() const;
   void rowsChanged();
+  void boundsChanged() override;
 
  private:
   void choose(int row);

@@ -49,6 +49,7 @@ inline constexpr int kCorner = 12;
 inline constexpr int kPillCorner = 40;
 inline constexpr int kOutlineWidth = 2;
 inline constexpr int kFocusRing = 4;
+inline constexpr int kFocusGap = 4;  // between a control and its focus ring
 inline constexpr int kScrollBarWidth = 12;
 inline constexpr int kCheckBoxSize = 44;
 inline constexpr int kSwitchWidth = 96;

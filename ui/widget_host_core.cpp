@@ -13,6 +13,15 @@ WidgetHostCore::~WidgetHostCore() {
   for (Layer* layer : layers_) layer->setHost(nullptr);
 }
 
+void WidgetHostCore::detachLayers() {
+  setCaptured(nullptr);
+  setHovered(nullptr);
+  setFocus(nullptr);
+  const std::vector<Layer*> layers = layers_;
+  layers_.clear();
+  for (Layer* layer : layers) layer->setHost(nullptr);
+}
+
 void WidgetHostCore::showLayer(Layer& layer) {
   if (layers_.empty()) {
     pushLayer(layer);

@@ -64,6 +64,8 @@ class WidgetHostCore : public WidgetHost {
   virtual bool pumpOneMessage() = 0;
   virtual void repostQuit() = 0;
   virtual void paintBackground(Painter& painter, const Rect& client);
+  // Takes every layer off the window while the native services still work.
+  void detachLayers();
 
  private:
   struct SavedState {
