@@ -18,6 +18,11 @@ zelto_wine_init() {
     wineserver -w
     touch "$WINEPREFIX/.zelto-ready"
   fi
+  if [ ! -f "$WINEPREFIX/.zelto-fonts" ]; then
+    # Text measures as on Windows: Arial is drawn with its metric twin from fonts-liberation.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
+      </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.zelto-fonts"
+  fi
 }
 
 # zelto_wine_warm: one persistent wineserver, with Wine's own service processes started here

@@ -43,6 +43,14 @@ void TextInput::focusGained() {
   if (field_) field_->takeFocus();
 }
 
+void TextInput::focusLost() {
+  if (field_) field_->releaseFocus();
+}
+
+void TextInput::fieldFocused() {
+  if (host() && host()->focus() != this) host()->setFocus(this);
+}
+
 void TextInput::hostChanged() {
   field_.reset();
   if (!host()) return;

@@ -17,6 +17,7 @@ class TextInput : public Widget, private TextFieldOwner {
   void paint(Painter& painter) override;
   bool canTakeFocus() const override { return true; }
   void focusGained() override;
+  void focusLost() override;
   void hostChanged() override;
 
   const std::wstring& text() const { return text_; }
@@ -28,6 +29,7 @@ class TextInput : public Widget, private TextFieldOwner {
 
  private:
   void textEdited(const std::wstring& text) override;
+  void fieldFocused() override;
   Rect fieldRect() const;
   bool onTopLayer() const;
   void syncField();

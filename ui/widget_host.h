@@ -20,12 +20,16 @@ class TextField {
   virtual void setVisible(bool visible) = 0;
   virtual void setText(const std::wstring& text) = 0;
   virtual void takeFocus() = 0;
+  // Gives the keyboard back to the window when the field has it.
+  virtual void releaseFocus() = 0;
 };
 
 // Told by the native field when the user changed its text.
 class TextFieldOwner {
  public:
   virtual void textEdited(const std::wstring& text) = 0;
+  // The user put the keyboard into the field directly (by clicking it).
+  virtual void fieldFocused() = 0;
 
  protected:
   ~TextFieldOwner() = default;

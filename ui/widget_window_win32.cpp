@@ -62,7 +62,13 @@ class WidgetWindow::EditField : public TextField {
     SetWindowTextW(edit_, text.c_str());
     settingText_ = false;
   }
-  void takeFocus() override { SetFocus(edit_); }
+  void takeFocus() override {
+    if (GetFocus() != edit_) SetFocus(edit_);
+  }
+  void releaseFocus() override {
+    if (GetFocus() == edit_) SetFocus(GetParent(edit_));
+  }
+  void focused() { owner_.fieldFocused(); }
   HWND edit() const { return edit_; }
   void changed() {
     if (settingText_) return;
@@ -228,9 +234,12 @@ LRESULT CALLBACK WidgetWindow::editProc(HWND edit, UINT message, WPARAM wParam, 
   return CallWindowProcW(field->original, edit, message, wParam, lParam);
 }
 
-void WidgetWindow::editChanged(HWND edit) {
-  for (EditField* field : edits_)
-    if (field->edit() == edit) field->changed();
+void WidgetWindow::editNotified(HWND edit, int code) {
+  for (EditField* field : edits_) {
+    if (field->edit() != edit) continue;
+    if (code == EN_CHANGE) field->changed();
+    else if (code == EN_SETFOCUS) field->focused();
+  }
 }
 
 LRESULT CALLBACK WidgetWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -308,7 +317,7 @@ LRESULT WidgetWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(editBrush_);
     }
     case WM_COMMAND:
-      if (HIWORD(wParam) == EN_CHANGE) editChanged(reinterpret_cast<HWND>(lParam));
+      editNotified(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_CLOSE:
       if (!closeRequested()) DestroyWindow(window_);

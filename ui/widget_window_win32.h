@@ -65,7 +65,7 @@ class WidgetWindow : public NonCopyable, public WidgetHostCore {
   bool makeBackBuffer(Size size);
   void releaseBackBuffer();
   void blitTo(HDC target);
-  void editChanged(HWND edit);
+  void editNotified(HWND edit, int code);
   void releaseAll();
 
   HWND window_ = nullptr;

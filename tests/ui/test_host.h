@@ -21,6 +21,7 @@ struct FakeTextField : TextField {
   void setVisible(bool v) override { visible = v; }
   void setText(const std::wstring& t) override { text = t; }
   void takeFocus() override { focused = true; }
+  void releaseFocus() override { focused = false; }
 };
 
 class TestHost : public WidgetHostCore {
