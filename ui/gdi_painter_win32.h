@@ -1,18 +1,14 @@
-// The toolkit's painter on a window's back buffer: shapes and images with GDI+ (anti-aliased,
-// drawn straight into the buffer's bits), text with GDI and the window's ClearType fonts.
+// The toolkit's painter on a window's back buffer: shapes with the anti-aliased raster fills
+// (ui/raster.h) straight into the buffer's bits, images scaled once by GDI+ and blended the same
+// way, text with GDI and the window's ClearType fonts.
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
 #include <vector>
 
 #include "ui/painter.h"
-
-namespace Gdiplus {
-class Bitmap;
-class Graphics;
-}
+#include "ui/raster.h"
 
 namespace zelto::ui {
 
@@ -28,7 +24,7 @@ struct BackBuffer {
 
 class GdiPainter : public Painter {
  public:
-  GdiPainter(const BackBuffer& buffer, const FontSet& fonts, const ImageStore* images);
+  GdiPainter(const BackBuffer& buffer, const FontSet& fonts, ImageStore* images);
   ~GdiPainter() override;
 
   void fillRect(const Rect& rect, Color color) override;
@@ -43,12 +39,14 @@ class GdiPainter : public Painter {
   void popClip() override;
 
  private:
+  // The pixels, after any GDI drawing still queued has reached them.
+  PixelBuffer& pixels();
   void applyClip();
   const BackBuffer& buffer_;
   const FontSet& fonts_;
-  const ImageStore* images_;
-  std::unique_ptr<Gdiplus::Bitmap> target_;
-  std::unique_ptr<Gdiplus::Graphics> graphics_;
+  ImageStore* images_;
+  PixelBuffer pixels_;
+  bool gdiPending_ = false;
   std::vector<Rect> clips_;
 };
 

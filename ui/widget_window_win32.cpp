@@ -87,7 +87,7 @@ class WidgetWindow::EditField : public TextField {
   bool settingText_ = false;
 };
 
-WidgetWindow::WidgetWindow() : WidgetHostCore(screenScaleFactor()) {}
+WidgetWindow::WidgetWindow(double scaleFactor) : WidgetHostCore(scaleFactor) {}
 
 WidgetWindow::~WidgetWindow() {
   detachLayers();

@@ -26,7 +26,8 @@ double screenScaleFactor();
 
 class WidgetWindow : public NonCopyable, public WidgetHostCore {
  public:
-  WidgetWindow();
+  // `scaleFactor`: the screen's own unless a measurement asks for another.
+  explicit WidgetWindow(double scaleFactor = screenScaleFactor());
   ~WidgetWindow() override;
 
   // Creates the window with a client area of `designSize` units at the screen's factor,
