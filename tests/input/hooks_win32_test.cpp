@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input/cursor_hider_win32.h"
+#include "tests/support/message_pump_win32.h"
 #include "input/hooks_win32.h"
 
 namespace zelto::input {
@@ -56,24 +57,8 @@ HWND makeWindow(const wchar_t* className, int x, int y, int width, int height) {
                          height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// Runs the message loop until `done` holds or a generous bound passes.
-bool pumpUntil(const std::function<bool()>& done, DWORD boundMs = 5000) {
-  const ULONGLONG end = GetTickCount64() + boundMs;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    if (GetTickCount64() > end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
-
-void pumpFor(DWORD ms) {
-  pumpUntil([] { return false; }, ms);
-}
+using zelto::test::pumpFor;
+using zelto::test::pumpUntil;
 
 void sendKey(WORD virtualKey, bool up, bool extended = false) {
   INPUT input{};

@@ -9,27 +9,15 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/support/message_pump_win32.h"
 #include "ui/gallery/gallery_page.h"
 #include "ui/widget_window_win32.h"
 
 namespace zelto::ui {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, DWORD boundMs = 5000) {
-  const ULONGLONG end = GetTickCount64() + boundMs;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    if (GetTickCount64() > end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
-
-void pumpFor(DWORD ms) { pumpUntil([] { return false; }, ms); }
+using zelto::test::pumpFor;
+using zelto::test::pumpUntil;
 
 void sendMouse(DWORD flags, POINT screen = {}, DWORD data = 0) {
   INPUT input{};
