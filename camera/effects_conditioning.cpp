@@ -8,7 +8,6 @@ namespace zelto::camera {
 namespace {
 
 constexpr double kMetresPerFoot = 0.3048;
-constexpr double kMetresPerSecondPerKnot = 0.514444;
 constexpr double kSinkMetresPerSecondPerFpm = 0.00508;
 constexpr double kDegToRad = kPi / 180.0;
 
