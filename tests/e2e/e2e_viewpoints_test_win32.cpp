@@ -2,7 +2,7 @@
 // the aircraft's viewpoints.cam before the start, and a key bound to "Next camera within
 // viewpoints" and one to "Save current viewpoint settings" in keys.bind. The stand-in's trace
 // shows each glide: it takes its time and ends exactly on the viewpoint's heading; the saved
-// pose is the one the camera held.
+// pose is the one the camera held; a camera key pressed mid-glide ends it without a jump.
 #include <windows.h>
 
 #include <cmath>
@@ -61,24 +61,46 @@ TEST(EndToEndViewpoints, BoundKeysGlideToTheirViewpointsAndTheNextCommandStepsOn
   ASSERT_TRUE(flight.waitForLogLine("Viewports: aircraft socata_tb9", 10000)) << flight.logText();
   ASSERT_TRUE(flight.waitTraceSeconds(1.5));  // the cockpit has been entered
 
+  // Each glide lasts 1 s; a busy machine may start it a little late.
   const Hold left = flight.holdKeys({kF5}, 0.1);
-  ASSERT_TRUE(flight.waitTraceSeconds(1.5));
+  ASSERT_TRUE(flight.waitTraceSeconds(2.0));
   const Hold next = flight.holdKeys({kF7}, 0.1);
-  ASSERT_TRUE(flight.waitTraceSeconds(1.5));
+  ASSERT_TRUE(flight.waitTraceSeconds(2.0));
   // The user turns away from "Right" and keeps the new heading with "Save current viewpoint settings".
-  flight.holdKeys({kShift, kLeftArrow}, 0.5);
+  const Hold turn = flight.holdKeys({kShift, kLeftArrow}, 0.5);
   ASSERT_TRUE(flight.waitTraceSeconds(1.5));
   const Hold save = flight.holdKeys({kF8}, 0.1);
   ASSERT_TRUE(flight.waitTraceSeconds(0.5));
+  // Back to "Left", and a camera key pressed on the way ends the glide.
+  const Hold back = flight.holdKeys({kF5}, 0.1);
+  ASSERT_TRUE(flight.waitUntilTraceTime(back.pressedAt + 0.3));
+  const Hold interruption = flight.holdKeys({kShift, kLeftArrow}, 0.3);
+  ASSERT_TRUE(flight.waitTraceSeconds(1.5));
   const testbed::TraceTable trace = flight.trace();
 
   EXPECT_EQ(0, headingAt(trace, left.pressedAt - 0.05)) << "the cockpit looked ahead before";
-  const double midway = headingAt(trace, left.pressedAt + 0.3);
-  EXPECT_LT(midway, -1000) << "the glide had begun";
-  EXPECT_GT(midway, kLeftHeading + 100) << "a glide, not a jump";
+  bool passedBetween = false;
+  for (std::size_t row = trace.rowAt(left.pressedAt); row < trace.rowAt(next.pressedAt); ++row) {
+    const double heading = trace.number(row, "heading");
+    passedBetween = passedBetween || (heading < -1000 && heading > kLeftHeading + 1000);
+  }
+  EXPECT_TRUE(passedBetween) << "a glide, not a jump";
   EXPECT_EQ(kLeftHeading, headingAt(trace, next.pressedAt - 0.05)) << "it ends on the viewpoint";
-  EXPECT_EQ(kRightHeading, headingAt(trace, next.pressedAt + 1.4)) << "the next viewpoint of the cockpit";
+  EXPECT_EQ(kRightHeading, headingAt(trace, turn.pressedAt - 0.05)) << "the next viewpoint of the cockpit";
   EXPECT_EQ(0, flight.closeZelto());
+
+  ASSERT_LT(interruption.pressedAt, back.pressedAt + 0.8) << "the key came while the glide ran";
+  // The glide and the pan both turn left: from the key on the heading only goes on leftwards (no
+  // snap back to where the glide began) and comes to rest short of the viewpoint (no snap to its
+  // end). Frame-to-frame steps are not compared: on a busy machine the picture freezes and catches up.
+  std::size_t row = trace.rowAt(interruption.pressedAt - 0.05);
+  double previous = trace.number(row, "heading");
+  for (++row; row < trace.rows(); ++row) {
+    const double heading = trace.number(row, "heading");
+    ASSERT_LE(heading, previous + 1) << "a jump back at t = " << trace.text(row, "t");
+    ASSERT_GT(heading, kLeftHeading) << "the glide went on to its end at t = " << trace.text(row, "t");
+    previous = heading;
+  }
 
   const double kept = headingAt(trace, save.pressedAt);
   EXPECT_LT(kept, kRightHeading - 100) << "the camera had turned left";
