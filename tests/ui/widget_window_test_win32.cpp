@@ -1,0 +1,143 @@
+// The native window behind the toolkit: its messages, timer, back buffer, fonts, edit colours
+// and the modal loop's quit message, under Wine.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include "tests/support/message_pump_win32.h"
+#include "ui/buttons.h"
+#include "ui/text_input.h"
+#include "ui/theme.h"
+#include "ui/widget_window_win32.h"
+
+namespace zelto::ui {
+namespace {
+
+using zelto::test::pumpFor;
+using zelto::test::pumpUntil;
+
+class RecordingLayer : public Layer {
+ public:
+  bool appMessage(int index, std::uintptr_t wParam, std::intptr_t lParam) override {
+    last = {index, static_cast<int>(wParam), static_cast<int>(lParam)};
+    return true;
+  }
+  struct Seen {
+    int index = -1, wParam = 0, lParam = 0;
+  } last;
+};
+
+class WidgetWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+  }
+  static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token_); }
+  void SetUp() override {
+    toggle_ = &page_.add<ToggleSwitch>(L"Switch");
+    input_ = &page_.add<TextInput>();
+    ASSERT_TRUE(window_.create(L"Widget window test", {1000, 600}, page_));
+    toggle_->setBounds({10, 10, 200, 40});
+    input_->setBounds({10, 100, 200, 40});
+    ShowWindow(window_.handle(), SW_SHOW);
+    pumpFor(100);
+  }
+  static ULONG_PTR token_;
+  RecordingLayer page_;
+  ToggleSwitch* toggle_ = nullptr;
+  TextInput* input_ = nullptr;
+  WidgetWindow window_;
+};
+ULONG_PTR WidgetWindowTest::token_ = 0;
+
+TEST_F(WidgetWindowTest, ClassSizeFontsAndScaleFollowTheScreen) {
+  wchar_t name[64];
+  GetClassNameW(window_.handle(), name, 64);
+  EXPECT_STREQ(name, L"ZeltoWidgetWindow");
+  const double factor = screenScaleFactor();
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_DOUBLE_EQ(factor, computeScaleFactor({GetSystemMetrics(SM_CYSCREEN),
+                                               {work.left, work.top, work.right - work.left, work.bottom - work.top}}));
+  EXPECT_EQ(window_.clientSize(), (Size{scaleLength(1000, factor), scaleLength(600, factor)}));
+  for (int i = 0; i < kFontCount; ++i) {
+    LOGFONTW font{};
+    ASSERT_EQ(GetObjectW(window_.fonts().font(static_cast<FontId>(i)), sizeof font, &font), static_cast<int>(sizeof font));
+    EXPECT_EQ(-font.lfHeight, fontPixelHeight(static_cast<FontId>(i), factor)) << i;
+    EXPECT_EQ(font.lfWeight, kFontSpecs[i].bold ? FW_BOLD : FW_NORMAL) << i;
+    EXPECT_STREQ(font.lfFaceName, L"Arial");
+    EXPECT_EQ(font.lfQuality, CLEARTYPE_QUALITY);
+  }
+}
+
+TEST_F(WidgetWindowTest, PrintClientCopiesTheBackBufferAndEraseIsAnsweredAsDone) {
+  const Size size = window_.clientSize();
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, size.width, size.height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessageW(window_.handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  const COLORREF background = GetPixel(memory, size.width - 2, size.height - 2);
+  EXPECT_EQ(background, RGB(theme::kBackground.r, theme::kBackground.g, theme::kBackground.b));
+  const Rect field = input_->bounds();
+  EXPECT_EQ(GetPixel(memory, field.x + 2, field.y + field.height / 2), RGB(255, 255, 255));  // the field's frame
+  EXPECT_EQ(SendMessageW(window_.handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), 1);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(WidgetWindowTest, AnimationTimerRunsOnlyWhileSomethingMoves) {
+  EXPECT_FALSE(KillTimer(window_.handle(), kAnimationTimerId));  // none at rest
+  toggle_->keyDown(' ');
+  EXPECT_TRUE(toggle_->on());
+  EXPECT_TRUE(window_.animating());
+  EXPECT_TRUE(pumpUntil([&] { return toggle_->knobPosition() == 1.0; }));
+  EXPECT_FALSE(window_.animating());
+  EXPECT_FALSE(KillTimer(window_.handle(), kAnimationTimerId));  // it stopped by itself
+}
+
+TEST_F(WidgetWindowTest, LayerMessagesReachTheTopLayer) {
+  PostMessageW(window_.handle(), WM_APP + 20, 7, 9);
+  PostMessageW(window_.handle(), WM_APP + 32, 1, 1);  // past the range: not a layer message
+  EXPECT_TRUE(pumpUntil([&] { return page_.last.index == 4; }));
+  pumpFor(50);
+  EXPECT_EQ(page_.last.index, 4);
+  EXPECT_EQ(page_.last.wParam, 7);
+  EXPECT_EQ(page_.last.lParam, 9);
+}
+
+TEST_F(WidgetWindowTest, EditFieldsAreDarkTextOnWhite) {
+  HWND edit = FindWindowExW(window_.handle(), nullptr, L"EDIT", nullptr);
+  ASSERT_NE(edit, nullptr);
+  HDC dc = GetDC(edit);
+  const LRESULT brush = SendMessageW(window_.handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                     reinterpret_cast<LPARAM>(edit));
+  EXPECT_NE(brush, 0);
+  EXPECT_EQ(GetTextColor(dc), RGB(38, 38, 38));
+  EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+  ReleaseDC(edit, dc);
+}
+
+TEST_F(WidgetWindowTest, QuitInsideAModalRunIsPostedAgain) {
+  PostMessageW(window_.handle(), WM_APP + 16, 0, 0);  // reaches the modal layer, which quits
+  class Quitter : public Layer {
+   public:
+    bool appMessage(int, std::uintptr_t, std::intptr_t) override {
+      PostQuitMessage(3);
+      return true;
+    }
+  } quitter;
+  EXPECT_EQ(window_.runModal(quitter), WidgetHostCore::kModalQuit);
+  EXPECT_EQ(window_.layerCount(), 1);
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 3u);
+}
+
+}  // namespace
+}  // namespace zelto::ui
