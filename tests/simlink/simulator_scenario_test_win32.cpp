@@ -4,6 +4,9 @@
 // The link is ticked every 10 ms with a fixed dt of 10 ms; waits for the scenario are bounded.
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,33 @@ TEST(SimulatorScenario, WithoutTheModuleTheFlightSettlesOnTheViewRead) {
   EXPECT_NEAR(45.5, aircraft.position.latitudeDeg, 0.1);
   EXPECT_NEAR(13.6, aircraft.position.longitudeDeg, 0.1);
   EXPECT_EQ(1, log.count("FS flying, ZeltoFS9.dll missing (error 0)"));
+}
+
+// An aircraft folder whose name lies outside ASCII: the simulator keeps the path in the ANSI
+// code page (Windows-1252 here: "\u0160" is the byte 0x8A), and the link must read it back as
+// the same name and find the folder's aircraft.cfg.
+TEST(SimulatorScenario, AnAircraftFolderOutsideAsciiIsReadInTheAnsiCodePage) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not Windows-1252";
+  testbed::StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  const std::wstring name = L"\u0160koda";
+  const std::filesystem::path folder = install.folder() / L"Aircraft" / name;
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream cfg(folder / L"aircraft.cfg", std::ios::binary);
+    cfg << "[fltsim.0]\r\ntitle=\x8Akoda L-60 Brigad\xFDr\r\n";
+  }
+  ASSERT_TRUE(install.start("0 aircraft \xC5\xA0koda\n60 quit\n"));  // the scenario is UTF-8
+  ASSERT_NE(nullptr, install.mainWindow(20000)) << install.log();
+
+  LinkDriver driver;
+  SimulatorLink& link = driver.link();
+  std::optional<AircraftIdentity> identity;
+  ASSERT_TRUE(driver.tickUntil(10, [&] { return (identity = link.identifyAircraft()).has_value(); }, false))
+      << install.log();
+  EXPECT_EQ(name, identity->name);
+  EXPECT_EQ(folder / L"aircraft.cfg", std::filesystem::path(identity->cfgPath).lexically_normal());
+  EXPECT_TRUE(std::filesystem::exists(identity->cfgPath));
 }
 
 // The stand-in's menu bar entered as by the Alt key: its thread is in menu mode, so the
