@@ -185,6 +185,33 @@ TEST(SimFixedPoint, PositionRoundTripsAndTheLongitudeSeam) {
   EXPECT_EQ(INT64_MAX, altitudeToSim(1e300));
 }
 
+// Values worked out from the forms' definitions: 45 degrees of latitude are 40007000 / 8 =
+// 5000875 m, times 2^32; a quarter turn of longitude is 2^62; altitude is metres x 2^32.
+TEST(SimFixedPoint, FormsAreTheDefinitionsValues) {
+  constexpr double kTwo32 = 4294967296.0;
+  struct Case {
+    std::int64_t (*toSim)(double);
+    double (*fromSim)(std::int64_t);
+    double value;
+    std::int64_t form;
+  } const cases[] = {
+      {latitudeToSim, latitudeDegFromSim, 45.0, 5000875LL * (1LL << 32)},
+      {latitudeToSim, latitudeDegFromSim, -45.0, -5000875LL * (1LL << 32)},
+      {longitudeToSim, longitudeDegFromSim, 90.0, 1LL << 62},
+      {longitudeToSim, longitudeDegFromSim, -45.0, -(1LL << 61)},
+      {longitudeToSim, longitudeDegFromSim, 270.0, -(1LL << 62)},  // wrapped to -90
+      {altitudeToSim, altitudeMetresFromSim, 1.5, 3LL << 31},
+      {altitudeToSim, altitudeMetresFromSim, -0.25, -(1LL << 30)},
+  };
+  for (const Case& c : cases) {
+    // Within a micrometre (2^12 of 2^32 per metre) of the exact form.
+    EXPECT_NEAR(static_cast<double>(c.form), static_cast<double>(c.toSim(c.value)), 4096.0) << c.value;
+    EXPECT_NEAR(c.value < 180 ? c.value : c.value - 360, c.fromSim(c.form), 1e-12) << c.value;
+  }
+  // One metre north is 2^32 units of latitude.
+  EXPECT_NEAR(kTwo32, static_cast<double>(latitudeToSim(1.0 / 111130.55555555556)), 2.0);
+}
+
 TEST(FlatEarth, MetreOffsetsAreTheInverseOfMovingByThem) {
   struct Case {
     GeoPosition origin;

@@ -242,11 +242,11 @@ TEST_F(ModuleHooks, TowerStandsWhereAnActivePoseSays) {
   p.flags = 3;
   publishPose(sim.block(), p);
   frameUpdatePosition();
-  const GeoPosition world = towerWorldPosition(p, extrapolatePose(p, 0));
-  EXPECT_NEAR(world.latitudeDeg, latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)),
-              1e-8);
-  EXPECT_NEAR(world.longitudeDeg,
-              longitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition + 8)), 1e-8);
+  // 20 m north and 10 m east of the origin, by the flat-earth metres per degree.
+  const double latitude = 45.47 + 20 / 111130.55555555556;
+  const double longitude = 13.62 + 10 / (111319.44444444444 * std::cos(45.47 * 3.14159265358979323846 / 180));
+  EXPECT_NEAR(latitude, latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)), 1e-9);
+  EXPECT_NEAR(longitude, longitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition + 8)), 1e-9);
   EXPECT_NEAR(25.0, altitudeMetresFromSim(loadField<std::int64_t>(sim.view(), view::kPosition + 16)), 1e-6);
   EXPECT_EQ(angleUnitsToSim(-300), loadField<std::uint32_t>(sim.view(), view::kPitchAngle));
   EXPECT_EQ(angleUnitsToSim(1000), loadField<std::uint32_t>(sim.view(), view::kHeadingAngle));
@@ -264,7 +264,10 @@ TEST_F(ModuleHooks, TowerPositionKeepsFullPrecisionUnderA24BitFpu) {
   p.position[0] = 256 * 10.3;
   p.position[1] = 256 * 5.7;
   publishPose(sim.block(), p);
-  const GeoPosition world = towerWorldPosition(p, extrapolatePose(p, 0));
+  // 10.3 m east of the origin, on its latitude.
+  const GeoPosition world{45.4712345,
+                          13.6187654 + 10.3 / (111319.44444444444 * std::cos(45.4712345 * 3.14159265358979323846 / 180)),
+                          5.7};
   const unsigned saved = _controlfp(0, 0);
   _controlfp(_PC_24, _MCW_PC);
   frameUpdatePosition();

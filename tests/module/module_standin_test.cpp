@@ -14,6 +14,8 @@
 #include "common/performance_counter_win32.h"
 #include "common/sim_layout.h"
 #include "common/sim_variables.h"
+#include "simlink/process_memory_win32.h"
+#include "simlink/view_block_link.h"
 #include "tests/module/remote_block_win32.h"
 #include "tests/testbed/standin_harness_win32.h"
 
@@ -23,12 +25,18 @@ namespace {
 constexpr std::int16_t kCockpitEyeX = 100;
 constexpr float kShakeUnits = 8;
 
+// Who writes the pose into the block: the program's own link, or the test's plain writer.
+enum class Writer { ProgramLink, Test };
+
 // Publishes a pose for whatever view the stand-in shows, every 10 ms, `ageSeconds` old: the
 // tower 50 m above the runway threshold, the spot view placed from outside, and in the cockpit
 // the eye offset written directly (as the program does) with a pose on it and a shake.
 class PoseWriter {
  public:
-  PoseWriter(RemoteBlock& block, double ageSeconds) : block_(block), age_(ageSeconds) {
+  PoseWriter(RemoteBlock& block, HANDLE process, double ageSeconds, Writer writer)
+      : block_(block), memory_(process), age_(ageSeconds), writer_(writer) {
+    link_.setProcess(&memory_);
+    link_.setBlockAddress(block.blockAddress());
     thread_ = std::thread([this] { run(); });
   }
   ~PoseWriter() {
@@ -64,7 +72,7 @@ class PoseWriter {
           pose.oscillators[0].sinOffset[0] = kShakeUnits;
         }
         pose.timestamp = counterSecondsAgo(age_);
-        if (block_.publishPose(pose)) ++published_;
+        if (publish(pose)) ++published_;
         // The module sets the mask once; after the stand-in has released the module at its
         // quit, the block's address may read as other memory, so only a set mask is kept.
         std::uint64_t mask = 0;
@@ -80,8 +88,16 @@ class PoseWriter {
       Sleep(10);
     }
   }
+  bool publish(const PoseRecord& pose) {
+    if (writer_ == Writer::Test) return block_.publishPose(pose);
+    return (link_.isReady() || link_.readHeader() == LinkState::Ready) && link_.writePose(pose);
+  }
+
   RemoteBlock& block_;
+  Win32ProcessMemory memory_;
+  ViewBlockLink link_;
   double age_;
+  Writer writer_;
   std::atomic<bool> stop_{false};
   std::atomic<int> published_{0};
   std::atomic<std::uint64_t> availableMask_{0};
@@ -100,7 +116,8 @@ struct SteeredRun {
   std::uint64_t availableMask = 0;
   std::vector<std::uint32_t> menuWords;
   bool ran = false;
-  explicit SteeredRun(double poseAgeSeconds, const char* scenario = kTowerSpotCockpit) {
+  explicit SteeredRun(double poseAgeSeconds, const char* scenario = kTowerSpotCockpit,
+                      Writer writerKind = Writer::Test) {
     if (!install.ready() || !install.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll")) return;
     if (!install.start(scenario)) return;
     RemoteBlock block(install.process(), install.processId());
@@ -110,7 +127,7 @@ struct SteeredRun {
     }
     EXPECT_EQ(1u, status);
     {
-      PoseWriter writer(block, poseAgeSeconds);
+      PoseWriter writer(block, install.process(), poseAgeSeconds, writerKind);
       EXPECT_EQ(0, install.wait(60000));
       EXPECT_GT(writer.published(), 50);
       availableMask = writer.availableMask();
@@ -137,8 +154,9 @@ struct SteeredRun {
   }
 };
 
+// The pose comes through the program's own link (ViewBlockLink), as Zelto writes it.
 TEST(ModuleInStandIn, AFreshPoseSteersTowerSpotAndCockpit) {
-  SteeredRun run(0.0);
+  SteeredRun run(0.0, kTowerSpotCockpit, Writer::ProgramLink);
   ASSERT_TRUE(run.ran) << run.install.log();
   EXPECT_NEAR(52.0, run.at(1.2, "alt"), 0.5);
   EXPECT_NEAR(45.4750, run.at(1.2, "lat"), 1e-6);
