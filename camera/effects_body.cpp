@@ -101,12 +101,15 @@ void BodyModel::step(const BodyParameters& p, const BodyInput& in, double stiffn
                std::min(p[kTransDamping + i] * adaptDamping_, kMaxDamping), p[kTransReference + i],
                p[kTravelLimit], h);
   }
-  // The head's mass on its lever arms: a push to the right yaws the head (centre of mass ahead
-  // of the neck) and tips it, a push forward pitches it back.
+  // The head's mass on its lever arms (its centre of mass above, ahead of and beside the neck's
+  // pivot): a push forward pitches the head back, a g load tips it forward, a push to the right
+  // tips it and, the centre of mass being ahead of the neck, yaws it.
   const double mass = p[kHeadMass];
-  const double drive[3] = {mass * p[kLever] * input[0] / p[kMomentOfInertia],
-                           -mass * p[kLever + 1] * input[2] / p[kMomentOfInertia + 1],
-                           p[kThirdRotationShare] * mass * p[kLever + 2] * input[0] / p[kMomentOfInertia + 2]};
+  const double up = p[kLever], ahead = p[kLever + 1];
+  const double drive[3] = {
+      mass * ahead * input[0] / p[kMomentOfInertia + 1],
+      mass * (-up * input[2] + ahead * input[1]) / p[kMomentOfInertia],
+      p[kThirdRotationShare] * mass * up * input[0] / p[kMomentOfInertia + 2]};
   for (int i = 0; i < 3; ++i) {
     springStep(theta_[i], omega_[i], p[kAngularGain] * in.angular[i] + drive[i],
                kTwoPi * f.rotation[i] * adaptFrequency_,

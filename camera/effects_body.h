@@ -27,8 +27,8 @@ enum BodyEntry : int {
   kLeanCompensation = 29,    // share of the torso's lean the neck takes back
   kAdaptationSeconds = 30,   // time constant of the input's average and of its activity
   kHeadMass = 31,            // kg
-  kLever = 32,               // 32-34: lever arms of the head's centre of mass, per rotation
-  kMomentOfInertia = 35,            // 35-37: moments of inertia of the rotations (kg m^2)
+  kLever = 32,               // 32-34: the head's centre of mass above, ahead of, beside the pivot
+  kMomentOfInertia = 35,     // 35-37: moments of inertia in pitch, yaw and roll (kg m^2)
   kThirdRotationShare = 38,  // share of the bank rotation's drive
   kActivityReference = 39,   // activity ((m/s^2)^2) at which the adaptation is midway
   kEyeUp = 40,               // 40-41: eye relative to the head's pivot, up and forward

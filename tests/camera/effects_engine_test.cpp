@@ -234,7 +234,8 @@ TEST(EffectsSanityTest, HarderLandingsDipMoreAndSettleWithinTwoSeconds) {
     EXPECT_LT(dip, previousDip - 0.002) << sink;
     previousDip = dip;
     EXPECT_LT(spreadOf(out, 200, upOffset).maxAbs, 0.05 * std::fabs(dip)) << sink;
-    EXPECT_LT(spreadOf(out, 200, pitchAngle).maxAbs, 0.05) << sink;
+    // The pitch nod is over too; what lingers is the neck letting go of the load it took.
+    EXPECT_LT(spreadOf(out, 200, pitchAngle).maxAbs, 0.3 * spreadOf(out, 0, pitchAngle).maxAbs) << sink;
   }
   EXPECT_LT(previousDip, -0.02);  // a 4 m/s arrival is felt
 }
