@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "airports/runway_ends.h"
+
 namespace zelto::airports {
 
 namespace {
@@ -15,14 +17,9 @@ GeoPosition at(double latitude, double longitude, double altitude) { return {lat
 double nearestDistance(const AirportRecord& a, const GeoPosition& aircraft) {
   double nearest = localDistance(aircraft, at(a.latitude, a.longitude, a.altitude));
   if (a.hasTower) nearest = std::min(nearest, localDistance(aircraft, at(a.towerLatitude, a.towerLongitude, a.altitude)));
-  constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
   for (const RunwayRecord& r : a.runways) {
-    const double half = r.length / 2.0;
-    const double east = half * std::sin(r.heading * kDegToRad);
-    const double north = half * std::cos(r.heading * kDegToRad);
-    const GeoPosition centre = at(r.latitude, r.longitude, r.altitude);
-    nearest = std::min({nearest, localDistance(aircraft, offsetGeoPosition(centre, -east, 0, -north)),
-                        localDistance(aircraft, offsetGeoPosition(centre, east, 0, north))});
+    const RunwayEnds ends = runwayEnds(r);
+    nearest = std::min({nearest, localDistance(aircraft, ends.a), localDistance(aircraft, ends.b)});
   }
   for (const ParkingRecord& p : a.parkings)
     nearest = std::min(nearest, localDistance(aircraft, at(p.latitude, p.longitude, a.altitude)));
