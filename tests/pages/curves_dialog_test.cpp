@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/transitions.h"
-#include "tests/ui/test_host.h"
+#include "tests/pages/dialog_fixture.h"
 #include "ui/keys.h"
 #include "ui/pages/curves_dialog.h"
 #include "ui/recording_painter.h"
@@ -11,17 +11,7 @@
 namespace zelto::ui {
 namespace {
 
-using testing::TestHost;
-
-struct Fixture {
-  TestHost host;
-  Layer page;
-  Fixture() { host.showLayer(page); }
-  void press(Widget& widget, int key) {
-    host.setFocus(&widget);
-    host.keyDown(key);
-  }
-};
+using Fixture = testing::DialogFixture;
 
 TEST(CurvesDialog, TheKeyboardChangesCurveFormAndTimeAndThePreviewFollows) {
   Fixture f;

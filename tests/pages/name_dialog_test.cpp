@@ -2,7 +2,7 @@
 // Escape; an empty name is refused with a message and the dialog stays open.
 #include <gtest/gtest.h>
 
-#include "tests/ui/test_host.h"
+#include "tests/pages/dialog_fixture.h"
 #include "ui/keys.h"
 #include "ui/pages/name_dialog.h"
 #include "ui/recording_painter.h"
@@ -10,15 +10,9 @@
 namespace zelto::ui {
 namespace {
 
-using testing::TestHost;
-
-struct Fixture {
-  TestHost host;
-  Layer page;
-  Fixture() { host.showLayer(page); }
-  // The user replaces the field's text, as the native field reports it.
+struct Fixture : testing::DialogFixture {
   void type(NameDialog& dialog, const std::wstring& text) {
-    host.owners.back()->textEdited(text);
+    DialogFixture::type(text);
     EXPECT_EQ(dialog.field().text(), text);
   }
 };
