@@ -162,7 +162,10 @@ int WidgetHostCore::runModal(Layer& layer) {
   const SavedState saved = saved_.back();
   saved_.pop_back();
   setFocus(saved.focused);
-  setCaptured(saved.captured);
+  // A capture is given back only while its button is still down; released during the run, the
+  // press is over and its widget would otherwise hold the mouse until some later release.
+  if (saved.captured && mouseButtonHeld()) setCaptured(saved.captured);
+  else if (saved.captured) saved.captured->cancelInteraction();
   if (quit) repostQuit();  // so that every loop outside this one ends too
   return quit ? kModalQuit : layer.result();
 }

@@ -63,6 +63,8 @@ class WidgetHostCore : public WidgetHost {
   // Waits for and dispatches one message; false when it was the quit message (not dispatched).
   virtual bool pumpOneMessage() = 0;
   virtual void repostQuit() = 0;
+  // Whether a mouse button is down now.
+  virtual bool mouseButtonHeld() const = 0;
   virtual void paintBackground(Painter& painter, const Rect& client);
   // Takes every layer off the window while the native services still work.
   void detachLayers();

@@ -208,6 +208,10 @@ bool WidgetWindow::pumpOneMessage() {
 
 void WidgetWindow::repostQuit() { PostQuitMessage(quitCode_); }
 
+bool WidgetWindow::mouseButtonHeld() const {
+  return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
+}
+
 std::unique_ptr<TextField> WidgetWindow::createTextField(TextFieldOwner& owner) {
   if (!window_) return nullptr;
   HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 10, 10, window_,

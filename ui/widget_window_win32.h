@@ -56,6 +56,7 @@ class WidgetWindow : public NonCopyable, public WidgetHostCore {
   void setAnimationTimer(bool running) override;
   bool pumpOneMessage() override;
   void repostQuit() override;
+  bool mouseButtonHeld() const override;
 
  private:
   class EditField;

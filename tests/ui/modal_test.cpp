@@ -55,6 +55,23 @@ TEST(ModalLayers, NestedDialogsRestoreFocusAndCaptureWhenEachEnds) {
   EXPECT_TRUE(host.nativeCapture);
 }
 
+TEST(ModalLayers, ACaptureWhoseButtonWasReleasedDuringTheRunIsNotGivenBack) {
+  Page page;
+  TestHost& host = page.host;
+  Layer dialog;
+  host.post([&] {
+    host.mouseUp({500, 500}, MouseButton::Left);  // released over the dialog
+    host.buttonHeld = false;
+    dialog.end(1);
+  });
+  host.runModal(dialog);
+  EXPECT_EQ(host.captured(), nullptr);
+  EXPECT_FALSE(host.nativeCapture);
+  EXPECT_EQ(page.probe->events.back(), "cancel");
+  host.mouseMove({500, 500});  // the pointer is free again
+  EXPECT_EQ(host.hovered(), &page.layer);
+}
+
 TEST(ModalLayers, QuitInsideANestedLoopEndsEveryLoop) {
   Page page;
   TestHost& host = page.host;

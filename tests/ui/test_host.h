@@ -34,6 +34,7 @@ class TestHost : public WidgetHostCore {
 
   std::deque<Message> queue;
   bool nativeCapture = false;
+  bool buttonHeld = true;
   bool timerRunning = false;
   int repaints = 0;
   int leaveRequests = 0;
@@ -65,6 +66,7 @@ class TestHost : public WidgetHostCore {
     message();
     return true;
   }
+  bool mouseButtonHeld() const override { return buttonHeld; }
   void repostQuit() override {
     ++quitsReposted;
     queue.push_front(nullptr);
