@@ -21,6 +21,28 @@ bool listed(const std::vector<airports::NearbyAirport>& list, std::size_t airpor
 
 }  // namespace
 
+unsigned airportStatusTextId(airports::AirportState state, bool nearbyEmpty, bool flying, bool moduleActive) {
+  switch (state) {
+    case airports::AirportState::Checking: return kAirportsChecking;
+    case airports::AirportState::Reading: return kAirportsReading;
+    case airports::AirportState::Failed: return kAirportsFailed;
+    case airports::AirportState::Ready:
+      if (flying && !moduleActive) return kAirportsNeedModule;
+      return nearbyEmpty ? kNoAirportsNearby : 0;
+    case airports::AirportState::NotStarted: break;
+  }
+  return nearbyEmpty ? kNoAirportsNearby : 0;
+}
+
+void AirportViewpoints::refreshAround(const airports::AirportDatabase* database,
+                                      const std::optional<GeoPosition>& aircraft, bool flying, bool moduleActive) {
+  if (database != database_) index_.reset();
+  if (database && !index_) index_ = std::make_unique<airports::NearbyAirportIndex>(*database);
+  std::vector<airports::NearbyAirport> nearby;
+  if (index_ && aircraft) nearby = index_->find(*aircraft);
+  refresh(database, std::move(nearby), flying, moduleActive);
+}
+
 void AirportViewpoints::refresh(const airports::AirportDatabase* database, std::vector<airports::NearbyAirport> nearby,
                                 bool flying, bool moduleActive) {
   if (!database) nearby.clear();

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "airports/airport_database.h"
+#include "airports/airport_reading.h"
 #include "airports/nearby_airports.h"
 #include "camera/runway_list.h"
 #include "viewpoints/airport_cameras.h"
@@ -20,6 +22,13 @@ inline constexpr double kAirportCameraGlideMs = 1000;
 // Runways with either of these flag bits are handed to the camera engine.
 inline constexpr std::uint8_t kHandedRunwayFlags = 0x0C;
 
+// The airport panel's status texts.
+inline constexpr unsigned kAirportsChecking = 725, kAirportsReading = 726, kAirportsFailed = 727,
+                          kNoAirportsNearby = 728, kAirportsNeedModule = 732;
+
+// The status text for the database's state, or 0 when the nearby airports are listed instead.
+unsigned airportStatusTextId(airports::AirportState state, bool nearbyEmpty, bool flying, bool moduleActive);
+
 class AirportViewpoints final : public AirportCameraSteps {
  public:
   AirportViewpoints(ViewpointCamera& camera, camera::RunwayList& runways) : camera_(camera), runways_(runways) {}
@@ -29,6 +38,10 @@ class AirportViewpoints final : public AirportCameraSteps {
   // is listed, else selects the nearest, and hands the nearby runways over.
   void refresh(const airports::AirportDatabase* database, std::vector<airports::NearbyAirport> nearby, bool flying,
                bool moduleActive);
+  // The same, finding the airports near `aircraft` (none without a position) through an index
+  // built once for each database.
+  void refreshAround(const airports::AirportDatabase* database, const std::optional<GeoPosition>& aircraft,
+                     bool flying, bool moduleActive);
   // Selects a listed airport (a click on its row) and builds its cameras; false when not listed.
   bool selectAirport(std::size_t airportIndex);
 
@@ -53,6 +66,7 @@ class AirportViewpoints final : public AirportCameraSteps {
   ViewpointCamera& camera_;
   camera::RunwayList& runways_;
   const airports::AirportDatabase* database_ = nullptr;
+  std::unique_ptr<airports::NearbyAirportIndex> index_;  // over database_
   std::vector<airports::NearbyAirport> nearby_;
   std::optional<std::size_t> selected_;
   std::vector<AirportCamera> cameras_;

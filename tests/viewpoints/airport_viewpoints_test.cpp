@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/strings.h"
 #include "tests/viewpoints/operations_fixture.h"
 
 namespace zelto {
@@ -155,6 +156,54 @@ TEST_F(AirportViewpointsTest, TheCurrentRowIsTheEchoedCameraOfTheSelectedAirport
   status.enteredKind = 4;
   status.enteredRef[1] = 9;  // beyond the cameras
   EXPECT_EQ(panel.currentAirportCamera(status), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zelto
+
+namespace zelto {
+namespace {
+
+TEST(AirportStatusText, ByTheDatabaseStateAndTheLink) {
+  using airports::AirportState;
+  struct Case {
+    AirportState state;
+    bool nearbyEmpty, flying, moduleActive;
+    unsigned text;
+  };
+  const Case cases[] = {
+      {AirportState::NotStarted, true, true, true, 728},
+      {AirportState::Checking, true, true, true, 725},
+      {AirportState::Reading, false, true, true, 726},
+      {AirportState::Failed, false, true, true, 727},
+      {AirportState::Ready, false, true, false, 732},  // flying without the module
+      {AirportState::Ready, false, false, false, 0},   // listed
+      {AirportState::Ready, true, false, true, 728},
+      {AirportState::Ready, false, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(airportStatusTextId(c.state, c.nearbyEmpty, c.flying, c.moduleActive), c.text)
+        << static_cast<int>(c.state) << c.nearbyEmpty << c.flying << c.moduleActive;
+    if (c.text) {
+      EXPECT_FALSE(stringText(c.text).empty()) << c.text;
+    }
+  }
+  EXPECT_EQ(formatString(kAirportsReading, 42), L"Reading FS2004's airports (once): 42%...");
+}
+
+TEST_F(AirportViewpointsTest, AroundTheAircraftOnlyWithinReachAndNotHighAbove) {
+  const GeoPosition onGround{47, 8, 0};
+  panel.refreshAround(&db, onGround, true, true);
+  ASSERT_EQ(panel.nearbyAirports().size(), 2u);
+  EXPECT_EQ(panel.selectedAirport(), 0u);
+  panel.refreshAround(&db, GeoPosition{47, 8, 1000}, true, true);  // cruising over it
+  EXPECT_TRUE(panel.nearbyAirports().empty());
+  panel.refreshAround(&db, std::nullopt, true, true);
+  EXPECT_TRUE(panel.nearbyAirports().empty());
+  panel.refreshAround(nullptr, onGround, true, true);  // being read again
+  EXPECT_TRUE(panel.nearbyAirports().empty());
+  panel.refreshAround(&db, onGround, true, true);
+  EXPECT_EQ(panel.nearbyAirports().size(), 2u);
 }
 
 }  // namespace
