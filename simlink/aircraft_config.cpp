@@ -52,6 +52,12 @@ Metres toMetres(const ConfigPoint& p, const ConfigPoint& datum) {
           (p.longitudinal + datum.longitudinal) * kMetresPerFoot};
 }
 
+// Huge numbers in a file may add up beyond a double's range.
+bool finite(const Metres& m) { return std::isfinite(m.x) && std::isfinite(m.y) && std::isfinite(m.z); }
+bool finite(const TraitWheel& w) {
+  return std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z) && std::isfinite(w.radius);
+}
+
 TraitWheel averageWheel(const std::vector<ConfigWheelPoint>& group, const ConfigPoint& datum) {
   TraitWheel sum;
   for (const ConfigWheelPoint& w : group) {
@@ -60,6 +66,19 @@ TraitWheel averageWheel(const std::vector<ConfigWheelPoint>& group, const Config
   }
   const double n = static_cast<double>(group.size());
   return {sum.x / n, sum.y / n, sum.z / n, sum.radius / n};
+}
+
+void deriveEngines(const AircraftConfig& config, const ConfigPoint& datum, AircraftTraits& traits) {
+  const std::size_t count = std::min<std::size_t>(config.enginePositions.size(), kMaxTraitEngines);
+  if (count == 0) return;
+  AircraftTraits t = traits;
+  t.engineCount = static_cast<std::uint32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Metres m = toMetres(config.enginePositions[i], datum);
+    if (!finite(m)) return;
+    t.enginePosition[i] = {m.x, m.y, m.z};
+  }
+  traits = t;
 }
 
 void deriveWheels(const AircraftConfig& config, const ConfigPoint& datum, AircraftTraits& traits) {
@@ -77,6 +96,7 @@ void deriveWheels(const AircraftConfig& config, const ConfigPoint& datum, Aircra
   const TraitWheel c = averageWheel({*centre}, datum);
   const TraitWheel l = averageWheel(left, datum);
   const TraitWheel r = averageWheel(right, datum);
+  if (!finite(c) || !finite(l) || !finite(r)) return;
   const double spread = kMinWheelSpreadFeet * kMetresPerFoot;
   if (std::fabs(c.z - (l.z + r.z) / 2) < spread || r.x - l.x < spread) return;
   traits.centreWheel = c;
@@ -136,13 +156,7 @@ AircraftTraits deriveTraits(const AircraftConfig& config) {
     t.engineType = static_cast<std::uint32_t>(*config.engineType);
   }
   const ConfigPoint datum = config.referenceDatum.value_or(ConfigPoint{});
-  if (!config.enginePositions.empty()) {
-    t.engineCount = static_cast<std::uint32_t>(std::min<std::size_t>(config.enginePositions.size(), kMaxTraitEngines));
-    for (std::uint32_t i = 0; i < t.engineCount; ++i) {
-      const Metres m = toMetres(config.enginePositions[i], datum);
-      t.enginePosition[i] = {m.x, m.y, m.z};
-    }
-  }
+  deriveEngines(config, datum, t);
   if (config.cylinders && *config.cylinders > 0 && *config.cylinders < 37) {
     t.cylinders = static_cast<std::uint32_t>(*config.cylinders);
   }

@@ -41,6 +41,11 @@ std::optional<Viewpoint> viewpointOfRecord(ViewKind kind, const CamRecord& r) {
   v.pose.pitch = r.anglesDeg[1] * kAngleUnitsPerDegree;
   v.pose.bank = r.anglesDeg[2] * kAngleUnitsPerDegree;
   v.pose.zoom = r.zoom * kZoomUnits;
+  // A huge value in the file may not fit the camera's units.
+  for (double x : {v.pose.offsetX, v.pose.offsetY, v.pose.offsetZ, v.pose.heading, v.pose.pitch, v.pose.bank,
+                   v.pose.zoom}) {
+    if (!std::isfinite(x)) return std::nullopt;
+  }
   if (r.curve < camera::kCurveCount && r.easing < camera::kEasingCount) {
     v.curve = r.curve;
     v.easing = r.easing;

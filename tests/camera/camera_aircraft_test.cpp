@@ -9,6 +9,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/camera/fake_ports.h"
 #include "camera/camera_engine.h"
+#include "input/commands.h"
 
 namespace zelto::camera {
 namespace {
@@ -98,6 +99,40 @@ TEST_F(EngineAircraftTest, FlightGoneForgetsTheAircraft) {
   sim.flightUp = true;
   tick();
   EXPECT_EQ(log.count("Aircraft Plane (aircraft.cfg read)"), 2) << "each flight identifies afresh";
+}
+
+}  // namespace
+}  // namespace zelto::camera
+
+namespace zelto::camera {
+namespace {
+
+// The camera thread copies the settings every tick: a change takes effect at once.
+TEST_F(EngineAircraftTest, SettingsChangedBetweenTicksApplyOnTheNextTick) {
+  CameraSettings direct = defaultCameraSettings();
+  direct.forKind(ViewKind::Interior)[InputGroup::Keyboard][CameraParameter::TranslationWeight] = 0;
+  engine.setCameraSettings(direct);
+  tick(true);
+  input.next.keyboardMotion = input::motion::kRight;
+  // The rig's own pose, finer than the simulator's 16-bit eye.
+  const auto stepOf = [&] {
+    const double before = engine.readStatus().pose.offsetX;
+    tick();
+    return engine.readStatus().pose.offsetX - before;
+  };
+  for (int i = 0; i < 50; ++i) stepOf();  // up to speed
+  const double slow = stepOf();
+  direct.forKind(ViewKind::Interior)[InputGroup::Keyboard][CameraParameter::TranslationSpeed] = 5.0;
+  engine.setCameraSettings(direct);
+  // The tick after the change sets the new speed (the rig moves by the speed it had, then takes
+  // the new one): the step after it is already the faster one.
+  stepOf();
+  const double firstFast = stepOf();
+  for (int i = 0; i < 50; ++i) stepOf();
+  const double fast = stepOf();
+  EXPECT_NEAR(slow, 0.95 * 256 * 0.01, 0.1);
+  EXPECT_GT(firstFast, slow * 1.5);
+  EXPECT_NEAR(fast, 5.0 * 256 * 0.01, 0.1);
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ TEST(DeriveTraits, KeepsDefaultsForValuesOutOfRange) {
       {"engine with two numbers", "[GeneralEngineData]\nEngine.0 = 1, 2\n"},
       {"no Engine.0", "[GeneralEngineData]\nEngine.1 = 1, 2, 3\n"},
       {"value begins with ;", "[piston_engine]\nnumber_of_cylinders = ;6\n"},
+      {"engine beyond a double once the datum is added",
+       "[GeneralEngineData]\nEngine.0 = 1e308, 0, 0\n[WEIGHT_AND_BALANCE]\nreference_datum_position = 1e308, 0, 0\n"},
       {"no centre wheel", kMainWheels},
       {"centre wheel with radius 5.1", kMainWheels + "point.0 = 1, 5, 0, -4, 1600, 0, 5.1, 30\n"},
       {"point of class 2", kMainWheels + "point.0 = 2, 5, 0, -4, 1600, 0, 0.5, 30\n"},

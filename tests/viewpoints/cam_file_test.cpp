@@ -94,6 +94,8 @@ TEST(CamBinary, BadRecordsAreDroppedAndTheListGoesOn) {
       with([](RawRecord& r) { r.position[1] = NAN; }),
       with([](RawRecord& r) { r.angles[2] = INFINITY; }),
       with([](RawRecord& r) { r.zoom = 0; }),
+      with([](RawRecord& r) { r.position[0] = 1e307; }),  // beyond the camera's units once converted
+      with([](RawRecord& r) { r.zoom = 1e307; }),
       with([](RawRecord& r) { r.name = "  Kept \xC3\xA9  "; }),
   };
   const std::optional<ViewpointFile> file = decode(rawCamFile({{1, rawList(records)}}));
