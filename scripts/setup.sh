@@ -12,7 +12,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xauth x11-apps imagemagick
   libssl-dev openssl libcpp-httplib-dev pkg-config python3 gnuplot-nox
-  librsvg2-bin fonts-liberation
+  librsvg2-bin fonts-liberation nsis groff
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
