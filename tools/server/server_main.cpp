@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: not a private key\n", options.key.c_str());
     return 1;
   }
-  zelto::tools::UpdateService service(std::move(clients), zelto::tools::readReleaseFolder(options.release),
-                                      std::move(key));
+  const auto plainFiles = zelto::tools::readReleaseFolder(options.release);
+  zelto::tools::UpdateService service(std::move(clients), plainFiles, std::move(key));
   httplib::Server server;
   server.Get("/zelto/update/", [&](const httplib::Request& request, httplib::Response& response) {
     answer(service, request, response);
@@ -89,6 +89,12 @@ int main(int argc, char** argv) {
       if (!hostility) return void(response.status = 400);
       service.setHostility(*hostility);
       response.set_content("ok", "text/plain");
+    });
+    // The release's files unsealed, for measuring the sealed transport against a plain GET.
+    server.Get(R"(/plain/([A-Za-z0-9._-]+))", [&](const httplib::Request& request, httplib::Response& response) {
+      auto found = plainFiles.find(request.matches[1].str());
+      if (found == plainFiles.end()) return void(response.status = 404);
+      response.set_content(std::string(found->second.begin(), found->second.end()), "application/octet-stream");
     });
   }
   int port = options.port;
