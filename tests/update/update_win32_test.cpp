@@ -120,6 +120,16 @@ TEST_F(FilesOnDisk, VersionFromTheVersionResource) {
   EXPECT_FALSE(fileVersion(path("plain.txt")));
 }
 
+// The Updater compares what is installed with what is offered: every deliverable must carry the
+// release's version, or it would be offered the same release again and again.
+TEST_F(FilesOnDisk, EveryDeliverableCarriesTheProjectsVersion) {
+  const Version project{ZELTO_PROJECT_VERSION};
+  const std::filesystem::path bin = std::filesystem::path(ownPath()).parent_path();
+  for (const wchar_t* name : {L"Zelto.exe", L"Updater.exe", L"ZeltoFS9.dll"}) {
+    EXPECT_EQ(fileVersion((bin / name).wstring()), project) << std::filesystem::path(name).string();
+  }
+}
+
 TEST_F(FilesOnDisk, HashOverBlocksAndAbsentFiles) {
   {
     std::ofstream out(folder_ / "big.bin", std::ios::binary);
