@@ -23,13 +23,15 @@ bool ViewpointHost::Dialogs::askYesNo(const std::wstring& question) {
 
 ViewpointHost::ViewpointHost(camera::CameraEngine& camera, input::HookState& hooks,
                              input::ControllerInput& controllers)
-    : engine_(camera), hooks_(hooks), controllers_(controllers), camera_(camera) {}
+    : engine_(camera), hooks_(hooks), controllers_(controllers), camera_(camera), airports_(camera_, camera.runwayList()) {}
 
 void ViewpointHost::start(HWND window, const std::optional<std::wstring>& dataFolder) {
   dialogs_.window = window;
+  dataFolder_ = dataFolder.value_or(std::wstring());
   store_.emplace(dataFolder.value_or(std::wstring()), createFolder, camera_, dialogs_);
   store_->loadStatic();
   operations_.emplace(*store_, camera_, dialogs_, [this] { return hooks_.table().lists(); });
+  operations_->setAirportCameras(&airports_);
   publishBindings();
 }
 
@@ -55,9 +57,16 @@ void ViewpointHost::statusTick(const LinkReport& link) {
   surroundings.moduleActive = link.moduleState == kModuleActive;
   const AircraftPosition position = engine_.readAircraftPosition();
   if (position.valid) surroundings.aircraftPosition = position.position;
+  followAirports(surroundings);
   operations_->setSurroundings(surroundings);
   store_->flush();
   publishBindings();
+}
+
+void ViewpointHost::followAirports(const ViewpointSurroundings& surroundings) {
+  airportReading_.start(engine_.readSimulatorFolder(), dataFolder_);
+  airports_.refreshAround(airportReading_.database(), surroundings.aircraftPosition, surroundings.flying,
+                          surroundings.moduleActive);
 }
 
 void ViewpointHost::runCommand(std::uint32_t command) {

@@ -6,14 +6,18 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "airports/airport_reading.h"
+#include "airports/scenery_files.h"
 #include "app/status_line.h"
 #include "camera/camera_engine.h"
 #include "input/controller_input.h"
 #include "input/hook_state.h"
+#include "viewpoints/airport_viewpoints.h"
 #include "viewpoints/viewpoint_operations.h"
 #include "viewpoints/viewpoint_store.h"
 
@@ -71,6 +75,9 @@ class ViewpointHost {
   };
 
   void followAircraft();
+  // Reads the scenery once the simulator's folder is known, then follows the airports near the
+  // aircraft (their cameras, and their runways for the camera engine).
+  void followAirports(const ViewpointSurroundings& surroundings);
   // Hands the viewpoints' keys to the hooks and their buttons to the controller thread when they changed.
   void publishBindings();
 
@@ -79,6 +86,10 @@ class ViewpointHost {
   input::ControllerInput& controllers_;
   Camera camera_;
   Dialogs dialogs_;
+  std::wstring dataFolder_;  // empty: none, and no airports either (they need the cache's folder)
+  std::unique_ptr<airports::SceneryFileSystem> sceneryFiles_ = airports::makeSystemSceneryFiles();
+  airports::AirportReading airportReading_{*sceneryFiles_};
+  AirportViewpoints airports_;
   std::optional<ViewpointStore> store_;
   std::optional<ViewpointOperations> operations_;
   std::optional<std::wstring> aircraftShown_;  // the aircraft the store holds (empty name: none)
