@@ -2,6 +2,7 @@
 
 #include "app/app_folders.h"
 #include "resources/strings.h"
+#include "viewpoints/effect_levels_record.h"
 
 namespace zelto {
 namespace {
@@ -61,6 +62,7 @@ void ViewpointHost::statusTick(const LinkReport& link) {
   operations_->setSurroundings(surroundings);
   store_->flush();
   publishBindings();
+  publishEffectLevels();
 }
 
 void ViewpointHost::followAirports(const ViewpointSurroundings& surroundings) {
@@ -82,6 +84,14 @@ void ViewpointHost::goToViewpoint(std::uint32_t viewpointId) {
 void ViewpointHost::stop() {
   dialogs_.window = nullptr;  // the window is going: a last message stands on its own
   if (store_) store_->unloadAircraft();
+}
+
+// The levels the user set reach the camera; unchanged ones are not handed over again.
+void ViewpointHost::publishEffectLevels() {
+  const camera::EffectLevelsRecord record = effectLevelsRecord(*store_, engine_.readStatus());
+  if (levelsPublished_ && sameEffectLevelsRecord(*levelsPublished_, record)) return;
+  engine_.setEffectLevels(record);
+  levelsPublished_ = record;
 }
 
 input::ControllerBindings ViewpointHost::controllerBindings(const input::BindingLists& lists) const {

@@ -80,6 +80,8 @@ class ViewpointHost {
   void followAirports(const ViewpointSurroundings& surroundings);
   // Hands the viewpoints' keys to the hooks and their buttons to the controller thread when they changed.
   void publishBindings();
+  // Hands the camera the levels that apply now when they changed.
+  void publishEffectLevels();
 
   camera::CameraEngine& engine_;
   input::HookState& hooks_;
@@ -95,6 +97,7 @@ class ViewpointHost {
   std::optional<std::wstring> aircraftShown_;  // the aircraft the store holds (empty name: none)
   std::vector<input::ViewpointKeyBinding> keysPublished_;
   std::vector<input::ViewpointButtonBinding> buttonsPublished_;
+  std::optional<camera::EffectLevelsRecord> levelsPublished_;
 };
 
 }  // namespace zelto

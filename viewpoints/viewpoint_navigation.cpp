@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "input/commands.h"
+#include "viewpoints/effect_levels_record.h"
 #include "viewpoints/viewpoint_pose.h"
 
 namespace zelto {
@@ -146,11 +147,7 @@ void ViewpointOperations::runCommand(std::uint32_t command) {
 // ---- The selected viewpoint ----
 
 const Viewpoint* ViewpointOperations::enteredRecord(const camera::CameraStatus& status) const {
-  if (!isViewpointKind(status.enteredKind) || status.enteredRef[0] == 0) return nullptr;
-  for (const Viewpoint& v : store_.viewpoints(static_cast<ViewKind>(status.enteredKind))) {
-    if (v.id == status.enteredRef[0]) return &v;
-  }
-  return nullptr;
+  return enteredViewpoint(store_, status);
 }
 
 Viewpoint* ViewpointOperations::enteredRecord(const camera::CameraStatus& status, ViewKind& kind) {

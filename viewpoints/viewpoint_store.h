@@ -64,6 +64,7 @@ class ViewpointStore {
   std::vector<Viewpoint>& viewpoints(ViewKind kind) { return lists_[viewKindIndex(kind)]; }
   const std::vector<Viewpoint>& viewpoints(ViewKind kind) const { return lists_[viewKindIndex(kind)]; }
   AircraftEffectLevels& aircraftLevels() { return levels_; }
+  const AircraftEffectLevels& aircraftLevels() const { return levels_; }
   bool aircraftSavingAllowed() const { return aircraftSavingAllowed_; }
   bool staticSavingAllowed() const { return staticSavingAllowed_; }
   bool aircraftDirty() const { return aircraftDirty_; }
