@@ -28,6 +28,15 @@ std::ptrdiff_t lineIndex(const std::vector<std::string>& lines, const std::strin
   return it == lines.end() ? -1 : it - lines.begin();
 }
 
+bool appearsWithin(const fs::path& file, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!fs::is_regular_file(file)) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
 TEST(EndToEnd, AnotherAircraftLoadedWhileFlyingIsIdentifiedAfterTheFlightIsGone) {
   FlightSetup setup{true, flightSettings(),
                     "0 aircraft kestrel_twin_radial\n"
@@ -53,10 +62,11 @@ TEST(EndToEnd, AnotherAircraftLoadedWhileFlyingIsIdentifiedAfterTheFlightIsGone)
   const std::ptrdiff_t firstPresets = lineIndex(lines, "Viewports: aircraft kestrel_twin_radial");
   EXPECT_TRUE(firstPresets > first && firstPresets < second) << flight.logText();
 
-  // A preset folder for each, each with its viewpoints.cam created at once.
+  // A preset folder for each, each with its viewpoints.cam created at once: the log line comes as
+  // the store starts loading, the file a moment later on the same thread, so give it that moment.
   const fs::path presets = flight.dataFolder() / L"camera_presets";
   EXPECT_TRUE(fs::is_regular_file(presets / L"kestrel_twin_radial" / L"viewpoints.cam"));
-  EXPECT_TRUE(fs::is_regular_file(presets / L"Aerobatics" / L"sorelle_aerobat" / L"viewpoints.cam"));
+  EXPECT_TRUE(appearsWithin(presets / L"Aerobatics" / L"sorelle_aerobat" / L"viewpoints.cam", 5000));
   EXPECT_FALSE(fs::exists(flight.dataFolder() / L"static_viewpoints.cam")) << "not created until needed";
 }
 
