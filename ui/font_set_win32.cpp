@@ -7,9 +7,9 @@ FontSet::~FontSet() { release(); }
 bool FontSet::create(double scaleFactor) {
   release();
   for (int i = 0; i < kFontCount; ++i) {
-    const FontSpec& spec = kFontSpecs[i];
+    const FontStyle& style = kFontStyles[i];
     fonts_[i] = CreateFontW(-fontPixelHeight(static_cast<FontId>(i), scaleFactor), 0, 0, 0,
-                            spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            style.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                             DEFAULT_PITCH | FF_SWISS, L"Arial");
     if (!fonts_[i]) {

@@ -14,7 +14,7 @@ constexpr int kMinFontPixels = 9;
 
 }  // namespace
 
-const std::array<FontSpec, kFontCount> kFontSpecs = {{
+const std::array<FontStyle, kFontCount> kFontStyles = {{
     {30, false}, {30, true}, {25, false}, {25, true}, {26, false}, {30, true},
     {34, true}, {30, false}, {30, false}, {24, false}, {38, true}, {72, true},
 }};
@@ -46,7 +46,7 @@ Rect centredInWorkArea(Size size, const Rect& workArea) {
 }
 
 int fontPixelHeight(FontId font, double factor) {
-  return std::max(scaleLength(kFontSpecs[static_cast<int>(font)].designHeight, factor), kMinFontPixels);
+  return std::max(scaleLength(kFontStyles[static_cast<int>(font)].designHeight, factor), kMinFontPixels);
 }
 
 Rect Scale::px(const Rect& design) const {

@@ -42,11 +42,11 @@ enum class FontId {
 };
 inline constexpr int kFontCount = 12;
 
-struct FontSpec {
+struct FontStyle {
   int designHeight;
   bool bold;
 };
-extern const std::array<FontSpec, kFontCount> kFontSpecs;
+extern const std::array<FontStyle, kFontCount> kFontStyles;
 
 // A font's height in pixels: its design height scaled, never below 9 pixels.
 int fontPixelHeight(FontId font, double factor);

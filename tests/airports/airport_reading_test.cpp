@@ -41,12 +41,12 @@ class CountingFiles final : public SceneryFileSystem {
 gen::Bytes fileWith(const std::vector<std::pair<std::string, std::string>>& airports) {
   gen::Subsection sub;
   for (const auto& [ident, name] : airports) {
-    gen::AirportSpec spec;
-    EXPECT_TRUE(gen::packIdent(ident, spec.packedIdent));
-    spec.nameParts = {name};
-    spec.latitude = 46;
-    spec.longitude = 14;
-    const gen::Bytes record = gen::airportRecord(spec);
+    gen::AirportPlan plan;
+    EXPECT_TRUE(gen::packIdent(ident, plan.packedIdent));
+    plan.nameParts = {name};
+    plan.latitude = 46;
+    plan.longitude = 14;
+    const gen::Bytes record = gen::airportRecord(plan);
     sub.data.insert(sub.data.end(), record.begin(), record.end());
     ++sub.recordCount;
   }

@@ -18,8 +18,8 @@ std::uint32_t ident(const std::string& text) {
   return packed;
 }
 
-gen::AirportSpec sampleAirport() {
-  gen::AirportSpec a;
+gen::AirportPlan sampleAirport() {
+  gen::AirportPlan a;
   a.packedIdent = ident("LJPZ");
   a.nameParts = {"Portoro", "\xBE Airport"};  // two name subrecords, Latin-1 byte kept as is
   a.latitude = 45.4733;
@@ -72,11 +72,11 @@ TEST(PackedForms, CoordinatesAndIdents) {
 }
 
 TEST(SceneryFile, ReadsEveryFieldOfAnAirport) {
-  const gen::AirportSpec spec = sampleAirport();
-  gen::AirportSpec second;
+  const gen::AirportPlan plan = sampleAirport();
+  gen::AirportPlan second;
   second.packedIdent = ident("LJLJ");
   second.tower = gen::TowerForm::NonePackedZero;
-  const auto airports = airportsOf(fileOf({gen::otherRecord(0x22, 30), gen::airportRecord(spec),
+  const auto airports = airportsOf(fileOf({gen::otherRecord(0x22, 30), gen::airportRecord(plan),
                                             gen::otherRecord(0x0C, 6), gen::airportRecord(second)}));
   ASSERT_EQ(airports.size(), 2u);
   const AirportRecord& a = airports[0];
@@ -148,9 +148,9 @@ TEST(SceneryFile, ForeignAndDamagedFiles) {
 }
 
 TEST(SceneryFile, WalkStopsAtDamageKeepingWhatCameBefore) {
-  gen::AirportSpec first;
+  gen::AirportPlan first;
   first.packedIdent = ident("AAA");
-  gen::AirportSpec second;
+  gen::AirportPlan second;
   second.packedIdent = ident("BBB");
   const gen::Bytes a = gen::airportRecord(first);
   const gen::Bytes b = gen::airportRecord(second);
@@ -178,10 +178,10 @@ TEST(SceneryFile, WalkStopsAtDamageKeepingWhatCameBefore) {
 }
 
 TEST(SceneryFile, DamagedSubrecordsInsideAnAirport) {
-  gen::AirportSpec spec = sampleAirport();
-  spec.foreignSubrecords = false;
-  spec.nameParts = {"N"};
-  gen::Bytes record = gen::airportRecord(spec);
+  gen::AirportPlan plan = sampleAirport();
+  plan.foreignSubrecords = false;
+  plan.nameParts = {"N"};
+  gen::Bytes record = gen::airportRecord(plan);
   // Layout: 52 fixed bytes, name (8), runway (52), runway (52), parkings.
   const std::size_t parkingList = 52 + 8 + 52 + 52;
   {
@@ -213,12 +213,12 @@ TEST(SceneryFile, DamagedSubrecordsInsideAnAirport) {
 
 TEST(SceneryFile, NoTowerForms) {
   for (gen::TowerForm form : {gen::TowerForm::NoneZeros, gen::TowerForm::NonePackedZero}) {
-    gen::AirportSpec spec;
-    spec.packedIdent = ident("X");
-    spec.tower = form;
-    EXPECT_FALSE(airportsOf(fileOf({gen::airportRecord(spec)})).at(0).hasTower);
+    gen::AirportPlan plan;
+    plan.packedIdent = ident("X");
+    plan.tower = form;
+    EXPECT_FALSE(airportsOf(fileOf({gen::airportRecord(plan)})).at(0).hasTower);
   }
-  gen::AirportSpec atZeroLongitude;  // only one of the two values zero: a tower
+  gen::AirportPlan atZeroLongitude;  // only one of the two values zero: a tower
   atZeroLongitude.packedIdent = ident("Y");
   atZeroLongitude.tower = gen::TowerForm::At;
   atZeroLongitude.towerLatitude = 10;

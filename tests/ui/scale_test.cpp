@@ -36,7 +36,7 @@ TEST(ScaleFactor, FontHeightsNeverBelowNinePixels) {
   EXPECT_EQ(fontPixelHeight(FontId::Splash, 0.3), 22);  // 21.6
   EXPECT_EQ(fontPixelHeight(FontId::Body, 0.625), 19);  // 18.75
   EXPECT_EQ(fontPixelHeight(FontId::Title, 0.625), 24); // 23.75
-  EXPECT_TRUE(kFontSpecs[1].bold && !kFontSpecs[2].bold && kFontSpecs[11].designHeight == 72);
+  EXPECT_TRUE(kFontStyles[1].bold && !kFontStyles[2].bold && kFontStyles[11].designHeight == 72);
 }
 
 TEST(ScaleFactor, WindowCentredOrAtTheWorkAreaEdge) {

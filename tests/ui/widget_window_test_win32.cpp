@@ -67,7 +67,7 @@ TEST_F(WidgetWindowTest, ClassSizeFontsAndScaleFollowTheScreen) {
     LOGFONTW font{};
     ASSERT_EQ(GetObjectW(window_.fonts().font(static_cast<FontId>(i)), sizeof font, &font), static_cast<int>(sizeof font));
     EXPECT_EQ(-font.lfHeight, fontPixelHeight(static_cast<FontId>(i), factor)) << i;
-    EXPECT_EQ(font.lfWeight, kFontSpecs[i].bold ? FW_BOLD : FW_NORMAL) << i;
+    EXPECT_EQ(font.lfWeight, kFontStyles[i].bold ? FW_BOLD : FW_NORMAL) << i;
     EXPECT_STREQ(font.lfFaceName, L"Arial");
     EXPECT_EQ(font.lfQuality, CLEARTYPE_QUALITY);
   }

@@ -41,7 +41,7 @@ void finish(Bytes& out, std::size_t start) {
   putU32(out, start + 2, static_cast<std::uint32_t>(out.size() - start));
 }
 
-void addRunway(Bytes& out, const RunwaySpec& r) {
+void addRunway(Bytes& out, const RunwayPlan& r) {
   const std::size_t start = begin(out, 0x0004);
   addU16(out, 0x0004);  // surface (not read)
   addU8(out, r.primaryNumber);
@@ -69,10 +69,10 @@ void addName(Bytes& out, const std::string& part) {
   finish(out, start);
 }
 
-void addParkings(Bytes& out, const std::vector<ParkingSpec>& parkings) {
+void addParkings(Bytes& out, const std::vector<ParkingPlan>& parkings) {
   const std::size_t start = begin(out, 0x001B);
   addU16(out, static_cast<std::uint16_t>(parkings.size()));
-  for (const ParkingSpec& p : parkings) {
+  for (const ParkingPlan& p : parkings) {
     const std::uint32_t flags = (p.nameCode & 0x3Fu) | ((p.typeCode & 0x0Fu) << 8) |
                                 (std::uint32_t{p.number} << 12) |
                                 (std::uint32_t{p.airlineCodes & 0x0Fu} << 28);
@@ -112,7 +112,7 @@ bool packIdent(const std::string& ident, std::uint32_t& packed) {
   return true;
 }
 
-Bytes airportRecord(const AirportSpec& a) {
+Bytes airportRecord(const AirportPlan& a) {
   Bytes out;
   const std::size_t start = begin(out, 0x0003);
   addU8(out, static_cast<std::uint8_t>(a.runways.size()));  // counts (not read)
@@ -142,7 +142,7 @@ Bytes airportRecord(const AirportSpec& a) {
     finish(out, other);
   }
   for (const std::string& part : a.nameParts) addName(out, part);
-  for (const RunwaySpec& r : a.runways) addRunway(out, r);
+  for (const RunwayPlan& r : a.runways) addRunway(out, r);
   if (!a.parkings.empty()) addParkings(out, a.parkings);
   if (a.detailBytes >= 6) {
     const std::size_t detail = begin(out, 0x001C);

@@ -21,14 +21,14 @@ std::uint32_t packLongitude(double degrees);
 std::uint32_t packLatitude(double degrees);
 bool packIdent(const std::string& ident, std::uint32_t& packed);
 
-struct RunwaySpec {
+struct RunwayPlan {
   double latitude = 0, longitude = 0, altitudeMetres = 0;
   float length = 0, width = 0, heading = 0;
   std::uint8_t primaryNumber = 0, primaryDesignator = 0, secondaryNumber = 0, secondaryDesignator = 0;
   std::uint8_t flags = 0;
 };
 
-struct ParkingSpec {
+struct ParkingPlan {
   double latitude = 0, longitude = 0;
   float radius = 0, heading = 0;
   std::uint8_t nameCode = 0, typeCode = 0;
@@ -38,19 +38,19 @@ struct ParkingSpec {
 
 enum class TowerForm { At, NoneZeros, NonePackedZero };
 
-struct AirportSpec {
+struct AirportPlan {
   std::uint32_t packedIdent = 0;
   std::vector<std::string> nameParts;  // one name subrecord each (the reader joins them)
   double latitude = 0, longitude = 0, altitudeMetres = 0;
   TowerForm tower = TowerForm::NoneZeros;
   double towerLatitude = 0, towerLongitude = 0;
-  std::vector<RunwaySpec> runways;
-  std::vector<ParkingSpec> parkings;
+  std::vector<RunwayPlan> runways;
+  std::vector<ParkingPlan> parkings;
   bool foreignSubrecords = false;  // adds subrecords of other kinds, which readers skip
   std::uint32_t detailBytes = 0;   // a subrecord of another kind this long, standing in for taxiways
 };
 
-Bytes airportRecord(const AirportSpec& airport);
+Bytes airportRecord(const AirportPlan& airport);
 // A record of another kind (`id`, `size` bytes in all, at least 6), skipped by the airport reader.
 Bytes otherRecord(std::uint16_t id, std::uint32_t size);
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "tools/scenery_gen/airport_specs.h"
+#include "tools/scenery_gen/airport_plans.h"
 
 namespace zelto::scenerygen {
 
@@ -20,7 +20,7 @@ struct Entry {
   std::string ident;
   std::string continent;
   std::string country;
-  AirportSpec spec;
+  AirportPlan plan;
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -30,8 +30,8 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 ExpectedAirport expectedOf(const Entry& e) {
-  return {e.ident,           joined(e.spec.nameParts), e.spec.latitude, e.spec.longitude, e.spec.altitudeMetres,
-          e.spec.tower == TowerForm::At, e.spec.runways.size(), e.spec.parkings.size()};
+  return {e.ident,           joined(e.plan.nameParts), e.plan.latitude, e.plan.longitude, e.plan.altitudeMetres,
+          e.plan.tower == TowerForm::At, e.plan.runways.size(), e.plan.parkings.size()};
 }
 
 void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
@@ -44,7 +44,7 @@ PlannedFile airportFile(const std::string& name, const std::vector<Entry>& entri
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i % kAirportsPerSubsection == 0) airports.subsections.emplace_back();
     Subsection& sub = airports.subsections.back();
-    append(sub.data, airportRecord(entries[i].spec));
+    append(sub.data, airportRecord(entries[i].plan));
     ++sub.recordCount;
     if (i % 5 == 4) {
       append(sub.data, otherRecord(kOtherRecord, 6 + static_cast<std::uint32_t>(i % 23)));
@@ -74,7 +74,7 @@ Entry madeUp(const std::string& ident, const std::string& name, double latitude,
   source.latitude = latitude;
   source.longitude = longitude;
   Entry e{ident, "", "", {}};
-  airportSpecFor(source, e.spec);
+  airportPlanFor(source, e.plan);
   return e;
 }
 
@@ -92,16 +92,16 @@ std::vector<PlannedFile> damagedFiles() {
   }
   {  // a record claiming 3 bytes stops the walk: the airport before it counts, the one after not
     const Entry before = made("ZZDW1");
-    Subsection sub{3, airportRecord(before.spec)};
+    Subsection sub{3, airportRecord(before.plan)};
     Bytes broken = otherRecord(kOtherRecord, 6);
     putU32(broken, 2, 3);
     append(sub.data, broken);
-    append(sub.data, airportRecord(made("ZZDW2").spec));
+    append(sub.data, airportRecord(made("ZZDW2").plan));
     files.push_back({"damaged_walk.bgl", sceneryFile({{kAirportSectionType, {sub}}}), {expectedOf(before)}});
   }
   {  // the first subsection's data lies outside the file: only the second one counts
     const Entry second = made("ZZDS2");
-    Bytes bytes = sceneryFile({{kAirportSectionType, {{1, airportRecord(made("ZZDS1").spec)}, {1, airportRecord(second.spec)}}}});
+    Bytes bytes = sceneryFile({{kAirportSectionType, {{1, airportRecord(made("ZZDS1").plan)}, {1, airportRecord(second.plan)}}}});
     putU32(bytes, 56 + 20 + 8, 0x7FFFFF00);
     files.push_back({"damaged_subsection.bgl", bytes, {expectedOf(second)}});
   }
@@ -178,15 +178,15 @@ std::vector<Entry> selectedEntries(const std::vector<SourceAirport>& source, boo
   for (const SourceAirport& a : source) {
     if (a.type == "closed" || (!world && !kSmallCountries.count(a.country))) continue;
     Entry e{a.ident, a.continent, a.country, {}};
-    if (!airportSpecFor(a, e.spec)) continue;
-    if (detail) e.spec.detailBytes = detailBytesFor(a.type);
+    if (!airportPlanFor(a, e.plan)) continue;
+    if (detail) e.plan.detailBytes = detailBytesFor(a.type);
     entries.push_back(std::move(e));
   }
   return entries;
 }
 
 Entry renamed(Entry e, const std::string& suffix) {
-  e.spec.nameParts = {joined(e.spec.nameParts) + suffix};
+  e.plan.nameParts = {joined(e.plan.nameParts) + suffix};
   return e;
 }
 
@@ -239,10 +239,10 @@ std::vector<PlannedArea> planScenery(const std::vector<SourceAirport>& source, c
   std::vector<Entry> redefined;
   for (std::size_t i = 0; i < entries.size(); i += 40) {
     Entry e = renamed(entries[i], " (add-on)");
-    e.spec.tower = TowerForm::At;
-    e.spec.towerLatitude = e.spec.latitude + 0.001;
-    e.spec.towerLongitude = e.spec.longitude;
-    for (std::uint16_t n : {90, 91}) e.spec.parkings.push_back({e.spec.latitude, e.spec.longitude + 0.002, 30, 180, 13, 4, n, 1});
+    e.plan.tower = TowerForm::At;
+    e.plan.towerLatitude = e.plan.latitude + 0.001;
+    e.plan.towerLongitude = e.plan.longitude;
+    for (std::uint16_t n : {90, 91}) e.plan.parkings.push_back({e.plan.latitude, e.plan.longitude + 0.002, 30, 180, 13, 4, n, 1});
     redefined.push_back(e);
   }
   redefined.push_back(madeUp("ZZADD", "Add-on Field", 46.05, 14.5));

@@ -1,4 +1,4 @@
-#include "tools/scenery_gen/airport_specs.h"
+#include "tools/scenery_gen/airport_plans.h"
 
 #include <algorithm>
 #include <array>
@@ -58,8 +58,8 @@ double distance(double lat1, double lon1, double lat2, double lon2) {
   return std::hypot(east, north);
 }
 
-RunwaySpec runwayFor(const SourceAirport& airport, const SourceRunway& source, Rng& rng) {
-  RunwaySpec r;
+RunwayPlan runwayFor(const SourceAirport& airport, const SourceRunway& source, Rng& rng) {
+  RunwayPlan r;
   runwayEnd(source.lowIdent, r.primaryNumber, r.primaryDesignator);
   runwayEnd(source.highIdent, r.secondaryNumber, r.secondaryDesignator);
   r.length = static_cast<float>(source.lengthFt * kFeet);
@@ -126,14 +126,14 @@ std::vector<SpotKind> spotKinds(const SourceAirport& a, Rng& rng) {
   return kinds;
 }
 
-void addParkings(const SourceAirport& a, AirportSpec& spec, Rng& rng) {
+void addParkings(const SourceAirport& a, AirportPlan& plan, Rng& rng) {
   const std::vector<SpotKind> kinds = spotKinds(a, rng);
   std::array<std::uint16_t, 64> numbers{};
   const double ring = 150 + rng.uniform(0, 250);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const double angle = 360.0 * static_cast<double>(i) / static_cast<double>(kinds.size()) + rng.uniform(0, 5);
     const Offset at = moved(a.latitude, a.longitude, angle, ring + 15.0 * static_cast<double>(i % 4));
-    ParkingSpec p;
+    ParkingPlan p;
     p.latitude = at.latitude;
     p.longitude = at.longitude;
     p.radius = kinds[i].radius;
@@ -142,19 +142,19 @@ void addParkings(const SourceAirport& a, AirportSpec& spec, Rng& rng) {
     p.typeCode = kinds[i].typeCode;
     p.number = ++numbers[p.nameCode];
     p.airlineCodes = p.typeCode == kGateType ? static_cast<std::uint8_t>(rng.next() % 4) : 0;
-    spec.parkings.push_back(p);
+    plan.parkings.push_back(p);
   }
 }
 
-void addTower(const SourceAirport& a, AirportSpec& spec, Rng& rng) {
+void addTower(const SourceAirport& a, AirportPlan& plan, Rng& rng) {
   const bool busy = a.type == "large_airport" || a.type == "medium_airport" || a.scheduled;
   if (busy || rng.next() % 3 == 0) {
     const Offset at = moved(a.latitude, a.longitude, rng.uniform(0, 360), rng.uniform(150, 450));
-    spec.tower = TowerForm::At;
-    spec.towerLatitude = at.latitude;
-    spec.towerLongitude = at.longitude;
+    plan.tower = TowerForm::At;
+    plan.towerLatitude = at.latitude;
+    plan.towerLongitude = at.longitude;
   } else {
-    spec.tower = rng.next() % 2 ? TowerForm::NoneZeros : TowerForm::NonePackedZero;
+    plan.tower = rng.next() % 2 ? TowerForm::NoneZeros : TowerForm::NonePackedZero;
   }
 }
 
@@ -193,20 +193,20 @@ std::string windows1252(const std::string& utf8) {
   return out;
 }
 
-bool airportSpecFor(const SourceAirport& source, AirportSpec& spec) {
-  spec = AirportSpec{};
-  if (!packIdent(source.ident, spec.packedIdent)) return false;
+bool airportPlanFor(const SourceAirport& source, AirportPlan& plan) {
+  plan = AirportPlan{};
+  if (!packIdent(source.ident, plan.packedIdent)) return false;
   Rng rng(source.ident);
   const std::string name = windows1252(source.name);
-  if (name.size() > 24) spec.nameParts = {name.substr(0, 16), name.substr(16)};  // two subrecords, joined
-  else spec.nameParts = {name};
-  spec.latitude = source.latitude;
-  spec.longitude = source.longitude;
-  spec.altitudeMetres = source.elevationFt * kFeet;
-  addTower(source, spec, rng);
-  for (const SourceRunway& r : source.runways) spec.runways.push_back(runwayFor(source, r, rng));
-  addParkings(source, spec, rng);
-  spec.foreignSubrecords = rng.next() % 4 == 0;
+  if (name.size() > 24) plan.nameParts = {name.substr(0, 16), name.substr(16)};  // two subrecords, joined
+  else plan.nameParts = {name};
+  plan.latitude = source.latitude;
+  plan.longitude = source.longitude;
+  plan.altitudeMetres = source.elevationFt * kFeet;
+  addTower(source, plan, rng);
+  for (const SourceRunway& r : source.runways) plan.runways.push_back(runwayFor(source, r, rng));
+  addParkings(source, plan, rng);
+  plan.foreignSubrecords = rng.next() % 4 == 0;
   return true;
 }
 

@@ -10,7 +10,7 @@
 namespace zelto::scenerygen {
 
 // False when the ident cannot be packed (the airport is left out).
-bool airportSpecFor(const SourceAirport& source, AirportSpec& spec);
+bool airportPlanFor(const SourceAirport& source, AirportPlan& plan);
 
 // UTF-8 text as Windows-1252 bytes ('?' for what has no such byte).
 std::string windows1252(const std::string& utf8);
