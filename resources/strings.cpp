@@ -13,24 +13,33 @@ struct Entry {
   const wchar_t* text;
 };
 
-constexpr Entry kEntries[] = {
+constexpr Entry kListed[] = {
 #define ZELTO_STRING(id, text) {id, text},
 #include "resources/strings_all.inc"
 #undef ZELTO_STRING
 };
 
-constexpr bool sortedUnique() {
-  for (std::size_t i = 1; i < std::size(kEntries); ++i)
-    if (kEntries[i - 1].id >= kEntries[i].id) return false;
+// Each area keeps its texts in a file of its own, so the ids are sorted here, once, by the
+// compiler.
+constexpr auto kEntries = [] {
+  std::array<Entry, std::size(kListed)> sorted{};
+  std::copy(std::begin(kListed), std::end(kListed), sorted.begin());
+  std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+  return sorted;
+}();
+
+constexpr bool unique() {
+  for (std::size_t i = 1; i < kEntries.size(); ++i)
+    if (kEntries[i - 1].id == kEntries[i].id) return false;
   return true;
 }
-static_assert(sortedUnique(), "string ids must be unique and listed in ascending order");
+static_assert(unique(), "string ids must be unique");
 
 }  // namespace
 
 std::wstring_view stringText(unsigned id) {
-  const Entry* end = std::end(kEntries);
-  const Entry* it = std::lower_bound(std::begin(kEntries), end, id,
+  const Entry* end = kEntries.data() + kEntries.size();
+  const Entry* it = std::lower_bound(kEntries.data(), end, id,
                                      [](const Entry& e, unsigned key) { return e.id < key; });
   if (it == end || it->id != id) return {};
   return it->text;
