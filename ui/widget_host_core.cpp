@@ -94,12 +94,12 @@ bool WidgetHostCore::wheel(int delta, Point point) {
   return false;
 }
 
-bool WidgetHostCore::keyDown(int virtualKey) {
+bool WidgetHostCore::keyDown(int virtualKey, bool shift) {
   Layer* top = topLayer();
   Widget* first = focused_ ? focused_ : top;
   for (Widget* w = first; w; w = w->parent())
     if (w->enabled() && w->keyDown(virtualKey)) return true;
-  return virtualKey == keys::kTab && moveFocus();
+  return virtualKey == keys::kTab && moveFocus(shift);
 }
 
 void WidgetHostCore::captureLost() {
@@ -236,13 +236,15 @@ void collectFocusable(Widget& widget, std::vector<Widget*>& out) {
 
 }  // namespace
 
-// Tab: the next focusable widget of the top layer, in tree order, wrapping around.
-bool WidgetHostCore::moveFocus() {
+// Tab: the next focusable widget of the top layer, in tree order (its reading order), wrapping
+// around; Shift+Tab the previous one.
+bool WidgetHostCore::moveFocus(bool backward) {
   Layer* top = topLayer();
   if (!top) return false;
   std::vector<Widget*> order;
   collectFocusable(*top, order);
   if (order.empty()) return false;
+  if (backward) std::reverse(order.begin(), order.end());
   auto it = std::find(order.begin(), order.end(), focused_);
   setFocus(it == order.end() || ++it == order.end() ? order.front() : *it);
   return true;

@@ -32,7 +32,8 @@ class WidgetHostCore : public WidgetHost {
   void mouseDown(Point point, MouseButton button, bool doubleClick);
   void mouseUp(Point point, MouseButton button);
   bool wheel(int delta, Point point);
-  bool keyDown(int virtualKey);
+  // `shift`: whether Shift is held, for Shift+Tab.
+  bool keyDown(int virtualKey, bool shift = false);
   void captureLost();
   bool appMessage(int index, std::uintptr_t wParam, std::intptr_t lParam);
   // One timer step; false when nothing animates any more.
@@ -78,7 +79,7 @@ class WidgetHostCore : public WidgetHost {
   void setCaptured(Widget* widget);
   void pushLayer(Layer& layer);
   void popLayer(Layer& layer);
-  bool moveFocus();
+  bool moveFocus(bool backward);
 
   Scale scale_;
   Size client_;

@@ -272,7 +272,7 @@ bool WidgetWindow::handleInput(UINT message, WPARAM wParam, LPARAM lParam) {
       wheel(GET_WHEEL_DELTA_WPARAM(wParam), {p.x, p.y});
       return true;
     }
-    case WM_KEYDOWN: return keyDown(static_cast<int>(wParam));
+    case WM_KEYDOWN: return keyDown(static_cast<int>(wParam), GetKeyState(VK_SHIFT) < 0);
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window_) captureLost();
       return true;

@@ -176,7 +176,7 @@ TEST(Routing, KeysBubbleFromFocusPastDisabledAncestors) {
   EXPECT_EQ(tree.grand->seen, 1);
 }
 
-TEST(Routing, TabMovesFocusInTreeOrderAndWraps) {
+TEST(Routing, TabAndShiftTabMoveFocusInTreeOrderAndWrap) {
   TestHost host;
   Layer layer;
   auto& a = layer.add<Probe>(Rect{0, 0, 10, 10}, true);
@@ -191,6 +191,20 @@ TEST(Routing, TabMovesFocusInTreeOrderAndWraps) {
   EXPECT_EQ(host.focus(), &c);
   host.keyDown(keys::kTab);
   EXPECT_EQ(host.focus(), &a);
+  host.keyDown(keys::kTab, true);
+  EXPECT_EQ(host.focus(), &c);
+  host.keyDown(keys::kTab, true);
+  EXPECT_EQ(host.focus(), &a);
+}
+
+TEST(Routing, ShiftTabWithNothingFocusedStartsAtTheLastControl) {
+  TestHost host;
+  Layer layer;
+  layer.add<Probe>(Rect{0, 0, 10, 10}, true);
+  auto& last = layer.add<Probe>(Rect{0, 0, 10, 10}, true);
+  host.showLayer(layer);
+  host.keyDown(keys::kTab, true);
+  EXPECT_EQ(host.focus(), &last);
 }
 
 TEST(Routing, ADestroyedWidgetIsForgotten) {
