@@ -66,14 +66,16 @@ void ModalDialog::hostChanged() {
   if (host() && !buttons_.empty() && host()->topLayer() == this) host()->setFocus(buttons_.front());
 }
 
+int ModalDialog::designWidth() const { return theme::kDialogWidth; }
+
 int ModalDialog::designHeight(int) const { return theme::kDialogMinHeight; }
 
 void ModalDialog::boundsChanged() {
   const Scale s = scale();
   const int margin = s.px(theme::kMargin);
-  const int width = std::min(s.px(theme::kDialogWidth), bounds().width - 2 * margin);
-  const int designWidth = s.factor() > 0 ? static_cast<int>(width / s.factor()) : theme::kDialogWidth;
-  const int height = std::min(s.px(designHeight(designWidth)), bounds().height - 2 * margin);
+  const int width = std::min(s.px(designWidth()), bounds().width - 2 * margin);
+  const int widthUnits = s.factor() > 0 ? static_cast<int>(width / s.factor()) : designWidth();
+  const int height = std::min(s.px(designHeight(widthUnits)), bounds().height - 2 * margin);
   card_ = {bounds().x + (bounds().width - width) / 2, bounds().y + (bounds().height - height) / 2, width, height};
   const int buttonHeight = s.px(theme::kButtonHeight);
   const int gap = s.px(theme::kRowGap);

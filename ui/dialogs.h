@@ -34,6 +34,8 @@ class ModalDialog : public Layer, protected WidgetListener {
   void paintSelf(Painter& painter) override;
   void boundsChanged() override;
   void clicked(Widget& widget) override;
+  // The card's width in design units (within the window's margins). Base: the theme's.
+  virtual int designWidth() const;
   // The card's height in design units for its width in design units. Base: the minimum.
   virtual int designHeight(int designWidth) const;
   // Lays out the content between the title and the buttons.
