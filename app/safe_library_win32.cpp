@@ -1,6 +1,10 @@
 #include "app/safe_library_win32.h"
 
 #include <cwchar>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zelto {
 namespace {
@@ -28,6 +32,18 @@ HMODULE loadSystemLibrary(const wchar_t* name) {
   path[folderLength] = L'\\';
   std::wmemcpy(path + folderLength + 1, name, nameLength + 1);
   return LoadLibraryExW(path, nullptr, loadFlags());
+}
+
+HMODULE residentSystemLibrary(const wchar_t* name) {
+  static std::mutex lock;
+  static std::vector<std::pair<std::wstring, HMODULE>> loaded;
+  std::lock_guard<std::mutex> guard(lock);
+  for (const auto& [loadedName, module] : loaded) {
+    if (lstrcmpiW(loadedName.c_str(), name) == 0) return module;
+  }
+  HMODULE module = loadSystemLibrary(name);
+  if (module) loaded.emplace_back(name, module);
+  return module;
 }
 
 }  // namespace zelto

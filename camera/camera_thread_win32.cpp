@@ -23,9 +23,9 @@ class TimerResolution {
   TimerResolution() {
     winmm_ = loadSystemLibrary(L"winmm.dll");
     if (!winmm_) return;
-    auto begin = reinterpret_cast<PeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm_, "timeBeginPeriod")));
-    end_ = reinterpret_cast<PeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm_, "timeEndPeriod")));
-    set_ = begin && end_ && begin(kTimerResolutionMs) == 0;  // TIMERR_NOERROR
+    PeriodFunction begin = nullptr;
+    set_ = resolveFunction(winmm_, "timeBeginPeriod", begin) && resolveFunction(winmm_, "timeEndPeriod", end_) &&
+           begin(kTimerResolutionMs) == 0;  // TIMERR_NOERROR
   }
   ~TimerResolution() {
     if (set_) end_(kTimerResolutionMs);

@@ -22,11 +22,8 @@ XInputSource::XInputSource() {
   for (const wchar_t* name : kLibraryNames) {
     HMODULE library = loadSystemLibrary(name);
     if (!library) continue;
-    auto getState = reinterpret_cast<GetStateFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "XInputGetState")));
-    if (getState) {
+    if (resolveFunction(library, "XInputGetState", getState_)) {
       library_ = library;
-      getState_ = getState;
       return;
     }
     FreeLibrary(library);

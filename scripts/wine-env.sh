@@ -23,6 +23,12 @@ zelto_wine_init() {
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
       </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.zelto-fonts"
   fi
+  if [ ! -f "$WINEPREFIX/.zelto-crashes" ]; then
+    # A crash prints its backtrace and ends the process; the crash dialog would wait for a click
+    # on the headless display until the test's time-out.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.zelto-crashes"
+  fi
 }
 
 # zelto_wine_warm: one persistent wineserver, with Wine's own service processes started here

@@ -17,16 +17,12 @@ struct BCryptApi {
   decltype(&BCryptDestroyKey) destroyKey = nullptr;
   decltype(&BCryptVerifySignature) verifySignature = nullptr;
 
-  template <typename Function>
-  static bool resolve(HMODULE library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    return function != nullptr;
-  }
   bool load(HMODULE library) {
-    return resolve(library, "BCryptOpenAlgorithmProvider", openAlgorithm) &&
-           resolve(library, "BCryptCloseAlgorithmProvider", closeAlgorithm) &&
-           resolve(library, "BCryptImportKeyPair", importKeyPair) && resolve(library, "BCryptDestroyKey", destroyKey) &&
-           resolve(library, "BCryptVerifySignature", verifySignature);
+    return resolveFunction(library, "BCryptOpenAlgorithmProvider", openAlgorithm) &&
+           resolveFunction(library, "BCryptCloseAlgorithmProvider", closeAlgorithm) &&
+           resolveFunction(library, "BCryptImportKeyPair", importKeyPair) &&
+           resolveFunction(library, "BCryptDestroyKey", destroyKey) &&
+           resolveFunction(library, "BCryptVerifySignature", verifySignature);
   }
 };
 
@@ -74,12 +70,10 @@ SecondOpinion bcryptVerifyRsaSha256(std::span<const std::uint8_t> publicKeyBlob,
                                     std::span<const std::uint8_t> signature) {
   const std::vector<std::uint8_t> keyBlob = bcryptKeyBlob(publicKeyBlob);
   if (keyBlob.empty()) return SecondOpinion::Refused;
-  HMODULE library = loadSystemLibrary(L"bcrypt.dll");
-  if (!library) return SecondOpinion::Unavailable;
+  HMODULE library = residentSystemLibrary(L"bcrypt.dll");
   BCryptApi api;
-  SecondOpinion opinion = api.load(library) ? verify(api, keyBlob, digest, signature) : SecondOpinion::Unavailable;
-  FreeLibrary(library);
-  return opinion;
+  if (!library || !api.load(library)) return SecondOpinion::Unavailable;
+  return verify(api, keyBlob, digest, signature);
 }
 
 }  // namespace zelto::update

@@ -13,12 +13,13 @@ using QueryFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
 constexpr DWORD kFixedInfoSignature = 0xFEEF04BD;
 
 std::optional<Version> readVersion(HMODULE library, const std::wstring& path) {
-  auto getSize = reinterpret_cast<GetSizeFunction>(
-      reinterpret_cast<void*>(GetProcAddress(library, "GetFileVersionInfoSizeW")));
-  auto getInfo = reinterpret_cast<GetInfoFunction>(
-      reinterpret_cast<void*>(GetProcAddress(library, "GetFileVersionInfoW")));
-  auto query = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(library, "VerQueryValueW")));
-  if (!getSize || !getInfo || !query) return std::nullopt;
+  GetSizeFunction getSize = nullptr;
+  GetInfoFunction getInfo = nullptr;
+  QueryFunction query = nullptr;
+  if (!resolveFunction(library, "GetFileVersionInfoSizeW", getSize) ||
+      !resolveFunction(library, "GetFileVersionInfoW", getInfo) || !resolveFunction(library, "VerQueryValueW", query)) {
+    return std::nullopt;
+  }
   DWORD ignored = 0;
   const DWORD size = getSize(path.c_str(), &ignored);
   if (size == 0) return std::nullopt;

@@ -23,22 +23,17 @@ struct WinHttpApi {
   decltype(&WinHttpSetTimeouts) setTimeouts = nullptr;
   decltype(&WinHttpSetOption) setOption = nullptr;
 
-  template <typename Function>
-  static bool resolve(HMODULE library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    return function != nullptr;
-  }
-
   bool load(HMODULE library) {
-    return resolve(library, "WinHttpOpen", open) && resolve(library, "WinHttpConnect", connect) &&
-           resolve(library, "WinHttpOpenRequest", openRequest) &&
-           resolve(library, "WinHttpSendRequest", sendRequest) &&
-           resolve(library, "WinHttpReceiveResponse", receiveResponse) &&
-           resolve(library, "WinHttpQueryHeaders", queryHeaders) &&
-           resolve(library, "WinHttpReadData", readData) &&
-           resolve(library, "WinHttpCloseHandle", closeHandle) &&
-           resolve(library, "WinHttpSetTimeouts", setTimeouts) &&
-           resolve(library, "WinHttpSetOption", setOption);
+    return resolveFunction(library, "WinHttpOpen", open) &&
+           resolveFunction(library, "WinHttpConnect", connect) &&
+           resolveFunction(library, "WinHttpOpenRequest", openRequest) &&
+           resolveFunction(library, "WinHttpSendRequest", sendRequest) &&
+           resolveFunction(library, "WinHttpReceiveResponse", receiveResponse) &&
+           resolveFunction(library, "WinHttpQueryHeaders", queryHeaders) &&
+           resolveFunction(library, "WinHttpReadData", readData) &&
+           resolveFunction(library, "WinHttpCloseHandle", closeHandle) &&
+           resolveFunction(library, "WinHttpSetTimeouts", setTimeouts) &&
+           resolveFunction(library, "WinHttpSetOption", setOption);
   }
 };
 
@@ -125,13 +120,11 @@ std::optional<std::vector<std::uint8_t>> request(const WinHttpApi& api, const st
 std::optional<std::vector<std::uint8_t>> WinHttpGetter::get(const std::string& host, std::uint16_t port, bool secure,
                                                             const std::string& pathAndQuery, std::size_t maxBytes,
                                                             DownloadProgress* progress) {
-  HMODULE library = loadSystemLibrary(L"winhttp.dll");
-  if (!library) return std::nullopt;
+  // Kept loaded: winhttp.dll's connection pool outlives the request on a thread of its own.
+  HMODULE library = residentSystemLibrary(L"winhttp.dll");
   WinHttpApi api;
-  std::optional<std::vector<std::uint8_t>> body;
-  if (api.load(library)) body = request(api, host, port, secure, pathAndQuery, maxBytes, progress);
-  FreeLibrary(library);
-  return body;
+  if (!library || !api.load(library)) return std::nullopt;
+  return request(api, host, port, secure, pathAndQuery, maxBytes, progress);
 }
 
 }  // namespace zelto::update

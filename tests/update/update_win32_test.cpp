@@ -105,6 +105,9 @@ TEST_F(AgainstServer, HttpGetHoldsToTheMaximumAndStatus200) {
   EXPECT_FALSE(http.get(endpoint.host, endpoint.plainPort, false, "/control?hostility=none", 1, nullptr));
   EXPECT_FALSE(http.get(endpoint.host, endpoint.plainPort, false, "/control?hostility=nonsense", 100, nullptr));
   EXPECT_FALSE(http.get(endpoint.host, endpoint.securePort, true, "/control?hostility=none", 100, nullptr));
+  // The library's connection pool lives on after a request, on a thread of its own, and the
+  // library went away under it a moment later: the Updater crashed now and then. It must stay.
+  for (int i = 0; i < 30; ++i, Sleep(100)) ASSERT_NE(GetModuleHandleW(L"winhttp.dll"), nullptr) << i * 100 << " ms";
 }
 
 TEST(UpdateValues, ABuildWithoutValuesIsNotSetUp) {
