@@ -62,6 +62,12 @@ void Pressable::activate() {
 TextButton::TextButton(std::wstring text, WidgetListener* listener, bool primary)
     : Pressable(listener), text_(std::move(text)), primary_(primary) {}
 
+void TextButton::setText(std::wstring text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  invalidate();
+}
+
 void TextButton::paint(Painter& painter) {
   const Scale s = scale();
   const Look look = this->look();

@@ -50,6 +50,7 @@ class TextButton : public Pressable {
   TextButton(std::wstring text, WidgetListener* listener = nullptr, bool primary = false);
   void paint(Painter& painter) override;
   const std::wstring& text() const { return text_; }
+  void setText(std::wstring text);
 
  private:
   std::wstring text_;

@@ -17,6 +17,7 @@ inline constexpr int kLeft = 0x25;
 inline constexpr int kUp = 0x26;
 inline constexpr int kRight = 0x27;
 inline constexpr int kDown = 0x28;
+inline constexpr int kApps = 0x5D;  // the context-menu key
 inline constexpr int kN = 'N';
 inline constexpr int kY = 'Y';
 

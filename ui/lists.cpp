@@ -90,8 +90,10 @@ void RowList::paint(Painter& painter) {
   const Rect area = rowsArea();
   painter.pushClip(area);
   const int height = rowHeight();
-  if (rowCount() == 0) {
-    painter.drawText(area, emptyText_, {theme::kSecondaryFont, theme::kSecondaryText, TextAlign::Center, false});
+  if (rowCount() == 0) {  // a sentence or two, wrapped, from a third of the way down
+    const int pad = s.px(theme::kControlPadding);
+    const Rect text{area.x + pad, area.y + area.height / 3, area.width - 2 * pad, area.height - area.height / 3};
+    painter.drawText(text, emptyText_, {theme::kSecondaryFont, theme::kSecondaryText, TextAlign::Center, true});
   }
   for (int row = firstVisibleRow(); row < rowCount(); ++row) {
     const Rect r{area.x, area.y + row * height - scrollTop_, area.width, height};

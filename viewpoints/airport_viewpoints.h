@@ -45,6 +45,7 @@ class AirportViewpoints final : public AirportCameraSteps {
   // Selects a listed airport (a click on its row) and builds its cameras; false when not listed.
   bool selectAirport(std::size_t airportIndex);
 
+  const airports::AirportDatabase* database() const { return database_; }
   const std::vector<airports::NearbyAirport>& nearbyAirports() const { return nearby_; }
   std::optional<std::size_t> selectedAirport() const { return selected_; }
   const std::vector<AirportCamera>& cameras() const { return cameras_; }

@@ -23,6 +23,22 @@ void ViewpointOperations::sendToCamera(ViewKind kind, const Viewpoint& v, camera
                                        camera::Easing easing) {
   const camera::ViewpointRef ref = {static_cast<std::uint32_t>(kind), v.id, 0, 0};
   camera_.requestViewpoint(ref, v.pose, curve, easing, v.transitionMs, kind);
+  selectedIds_[viewKindIndex(kind)] = v.id;
+}
+
+void ViewpointOperations::followSelection() {
+  const camera::CameraStatus status = camera_.readStatus();
+  if (isViewpointKind(status.enteredKind) && status.enteredRef[0] != 0)
+    selectedIds_[viewKindIndex(static_cast<ViewKind>(status.enteredKind))] = status.enteredRef[0];
+}
+
+std::optional<std::size_t> ViewpointOperations::selectedRow(ViewKind kind) const {
+  const std::uint32_t id = selectedIds_[viewKindIndex(kind)];
+  const std::vector<std::size_t>& shown = rows(kind);
+  for (std::size_t row = 0; id != 0 && row < shown.size(); ++row) {
+    if (store_.viewpoints(kind)[shown[row]].id == id) return row;
+  }
+  return std::nullopt;
 }
 
 void ViewpointOperations::goToViewpoint(ViewKind kind, std::size_t row) {

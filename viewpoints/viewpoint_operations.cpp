@@ -39,10 +39,16 @@ void ViewpointOperations::tell(const std::wstring& text) { tellViewpointMessage(
 
 void ViewpointOperations::setSurroundings(const ViewpointSurroundings& surroundings) {
   surroundings_ = surroundings;
+  followSelection();
   refresh();
 }
 
 void ViewpointOperations::refresh() {
+  // Ids are the aircraft's own: another aircraft's selection means nothing here.
+  if (store_.aircraftName() != selectionAircraft_) {
+    selectionAircraft_ = store_.aircraftName();
+    selectedIds_[viewKindIndex(ViewKind::Interior)] = selectedIds_[viewKindIndex(ViewKind::Exterior)] = 0;
+  }
   for (ViewKind kind : {ViewKind::Interior, ViewKind::Exterior, ViewKind::Static}) {
     std::vector<std::size_t>& rows = rows_[viewKindIndex(kind)];
     rows.clear();

@@ -57,6 +57,10 @@ class ViewpointOperations {
   // The rows the commands and clicks may use: none unless the kind's file may be saved (and,
   // for exterior and static, the module runs).
   bool hasRows(ViewKind kind) const;
+  // The row of the viewpoint selected for a kind: the one the camera last took up or was last
+  // sent to in that kind, while it is listed.
+  std::optional<std::size_t> selectedRow(ViewKind kind) const;
+  const ViewpointSurroundings& surroundings() const { return surroundings_; }
   // The text a kind's list shows when it has no rows (0: none).
   unsigned emptyListTextId(ViewKind kind) const;
   // "Save '%s'" with the selected viewpoint's name while the camera stands still away from its
@@ -114,6 +118,8 @@ class ViewpointOperations {
   const Viewpoint* enteredRecord(const camera::CameraStatus& status) const;
   bool aircraftStillSame(const std::wstring& aircraft) const;
   void tell(const std::wstring& text);
+  // Takes up the camera's echo of the viewpoint it entered as its kind's selection.
+  void followSelection();
 
   ViewpointStore& store_;
   ViewpointCamera& camera_;
@@ -122,6 +128,8 @@ class ViewpointOperations {
   AirportCameraSteps* airports_ = nullptr;
   ViewpointSurroundings surroundings_;
   std::vector<std::size_t> rows_[kViewKindCount];
+  std::uint32_t selectedIds_[kViewKindCount] = {};  // 0: none
+  std::wstring selectionAircraft_;                   // the aircraft the selection belongs to
 };
 
 }  // namespace zelto
