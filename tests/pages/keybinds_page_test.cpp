@@ -1,0 +1,121 @@
+// The key bindings page on a window-less host: its hint, columns and rows, the buttons that
+// apply to the selected row, and the user's actions through the real dialogs: a key pressed in
+// Set a key, a binding removed from the menu, the reset question.
+#include <gtest/gtest.h>
+
+#include "input/hook_state.h"
+#include "tests/pages/dialog_fixture.h"
+#include "tests/pages/fake_capture_input.h"
+#include "tests/pages/fake_keybinds.h"
+#include "ui/keys.h"
+#include "ui/pages/keybinds_page.h"
+#include "ui/recording_painter.h"
+
+namespace zelto::ui {
+namespace {
+
+struct PageFixture : testing::DialogFixture {
+  testing::FakeKeybindsModel model;
+  testing::FakeCaptureInput input;
+  KeybindsPage& keybinds = page.add<KeybindsPage>(model, input);
+  PageFixture() {
+    page.setBounds({0, 0, 2000, 1800});
+    keybinds.setBounds({15, 0, 1970, 1770});
+  }
+  // The centre of a row of the table as it is scrolled now.
+  Point rowCentre(int row) {
+    TableView& table = keybinds.table();
+    const int top = table.bounds().y + 70 + row * table.rowHeight() - table.scrollTop();
+    return {table.bounds().x + table.bounds().width / 2, top + table.rowHeight() / 2};
+  }
+  void click(Point point, bool twice = false) {
+    host.mouseDown(point, MouseButton::Left, twice);
+    host.mouseUp(point, MouseButton::Left);
+  }
+  void click(Widget& widget) {
+    const Rect& r = widget.bounds();
+    click({r.x + r.width / 2, r.y + r.height / 2});
+  }
+};
+
+TEST(KeybindsPage, ShowsTheHintTheColumnsAndARowPerCommandAndAxis) {
+  PageFixture f;
+  RecordingPainter painter(1.0);
+  f.host.paintAll(painter, {0, 0, 2000, 1800});
+  for (const wchar_t* text : {L"Command", L"Keys", L"Buttons", L"Axis", L"Shared with", L"Add...", L"Remove...",
+                              L"Axis settings...", L"Reset to defaults", L"Move camera forward", L"Shift+Key 0x26"})
+    EXPECT_NE(painter.findText(text), nullptr) << text;
+  EXPECT_NE(painter.findText(L"Select a row and click Add... (or double-click it) to give a command a key, a mouse "
+                             L"button, the wheel or a controller button, or to give an axis a controller axis."),
+            nullptr);
+  EXPECT_EQ(30, f.keybinds.table().rowCount());
+  const Rect row{0, 0, 1000, 90};
+  const int widths[] = {290, 200, 210, 150, 150};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(widths[c], f.keybinds.table().columnRect(c, row).width) << c;
+}
+
+TEST(KeybindsPage, TheButtonsFollowTheSelectedRow) {
+  struct Case {
+    int row;
+    bool add, remove, axisSettings;
+  };
+  PageFixture f;
+  f.model.lists.addAxis(input::kAxisZoom, {});
+  f.keybinds.refresh();
+  EXPECT_FALSE(f.keybinds.addButton().enabled());
+  for (const Case& c : {Case{0, true, true, false}, Case{14, true, false, false},
+                        Case{static_cast<int>(input::kCommandCount + input::kAxisRoll), true, false, false},
+                        Case{static_cast<int>(input::kCommandCount + input::kAxisZoom), true, true, true}}) {
+    f.keybinds.table().setSelected(c.row);
+    f.keybinds.refresh();
+    EXPECT_EQ(c.add, f.keybinds.addButton().enabled()) << c.row;
+    EXPECT_EQ(c.remove, f.keybinds.removeButton().enabled()) << c.row;
+    EXPECT_EQ(c.axisSettings, f.keybinds.axisSettingsButton().enabled()) << c.row;
+    EXPECT_TRUE(f.keybinds.resetButton().enabled());
+  }
+}
+
+TEST(KeybindsPage, DoubleClickingARowSetsAKeyPressedInTheDialog) {
+  PageFixture f;
+  f.keybinds.table().setSelected(input::kPanLeft);
+  f.host.post([&] {
+    EXPECT_TRUE(f.input.keyCapture);
+    f.host.appMessage(input::kCaptureMessage - 0x8010, 'A', 0);
+  });
+  f.click(f.rowCentre(input::kPanLeft), true);
+  EXPECT_FALSE(f.input.keyCapture);
+  EXPECT_EQ(1, f.model.saves);
+  EXPECT_EQ((std::vector<input::KeyBinding>{{0x25, input::kModShift}, {'A', 0}}), f.model.lists.keys[input::kPanLeft]);
+  EXPECT_EQ(L"Shift+Key 0x25, Key 0x41", f.keybinds.editor().rows()[input::kPanLeft][kKeysColumn]);
+  RecordingPainter painter(1.0);
+  f.host.paintAll(painter, {0, 0, 2000, 1800});
+  EXPECT_NE(painter.findText(L"Shift+Key 0x25, Key 0x41"), nullptr);
+}
+
+TEST(KeybindsPage, RemoveOpensAMenuOfTheRowsBindings) {
+  PageFixture f;
+  f.keybinds.table().setSelected(input::kZoomIn);
+  f.keybinds.refresh();
+  f.host.post([&] {
+    for (int i = 0; i < 3; ++i) f.host.keyDown(keys::kDown);  // Key 0xBB, Key 0x6B, Remove all
+    f.host.keyDown(keys::kReturn);
+  });
+  f.click(f.keybinds.removeButton());
+  EXPECT_TRUE(f.model.lists.keys[input::kZoomIn].empty());
+  EXPECT_FALSE(f.keybinds.removeButton().enabled());
+}
+
+TEST(KeybindsPage, ResetAsksFirst) {
+  PageFixture f;
+  f.model.lists.keys[input::kMoveForward].clear();
+  f.host.post([&] { f.host.keyDown(keys::kN); });
+  f.click(f.keybinds.resetButton());
+  EXPECT_EQ(0, f.model.saves);
+  f.host.post([&] { f.host.keyDown(keys::kY); });
+  f.click(f.keybinds.resetButton());
+  EXPECT_EQ(input::BindingLists::defaults(), f.model.lists);
+  EXPECT_EQ(L"Key 0x26", f.keybinds.editor().rows()[input::kMoveForward][kKeysColumn]);
+}
+
+}  // namespace
+}  // namespace zelto::ui
