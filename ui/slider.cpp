@@ -31,6 +31,12 @@ void Slider::setValue(double value) {
   invalidate();
 }
 
+void Slider::setRange(SliderRange range) {
+  range_ = range;
+  value_ = snap(value_);
+  invalidate();
+}
+
 void Slider::moveTo(double value) {
   const double before = value_;
   setValue(value);

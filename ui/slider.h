@@ -32,6 +32,8 @@ class Slider : public Widget {
   // Sets the value, snapped onto the grid, without telling the listener.
   void setValue(double value);
   const SliderRange& range() const { return range_; }
+  // A new grid; the value is snapped onto it, without telling the listener.
+  void setRange(SliderRange range);
   double snap(double value) const;
   // The track's horizontal extent in pixels: where the minimum and the maximum sit.
   int trackLeft() const;

@@ -68,6 +68,8 @@ TEST_F(SliderFixture, ValuesSnapOntoTheGrid) {
     slider->setValue(in);
     EXPECT_DOUBLE_EQ(slider->value(), out) << in;
   }
+  slider->setRange({1, 4, 1});  // 8 lies beyond the new grid
+  EXPECT_DOUBLE_EQ(slider->value(), 4.0);
   EXPECT_EQ(changes.changes, 0);  // setting from code tells nobody
 }
 
