@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/pages/dialog_fixture.h"
 #include "tests/viewpoints/operations_fixture.h"
+#include "ui/keys.h"
+#include "ui/pages/viewpoint_dialogs.h"
 
 namespace zelto {
 namespace {
@@ -136,6 +139,88 @@ TEST_F(ViewportsPageSourceTest, TheAirportPanelShowsTheReadingOrTheNearbyAirport
   ops->setSurroundings(surroundings);
   airportCameras.refresh(&database, {{1, 200}}, true, false);
   EXPECT_EQ(view().airports.statusText, L"Airport cameras need ZeltoFS9.dll.");
+}
+
+// The whole way a user goes inside the window: the row's menu, the toolkit's dialogs answered
+// with the keyboard, the operation, the file, and the list shown again.
+class ViewportsPageInWindowTest : public ViewportsPageSourceTest {
+ protected:
+  struct NoCapture final : ui::CaptureInput {
+    void beginKeyCapture() override {}
+    void endKeyCapture() override {}
+    std::vector<input::ControllerDevice> controllers() override { return {}; }
+    std::uint16_t heldModifiers() override { return 0; }
+    bool windowInFront() override { return true; }
+  };
+  struct NoFiles final : ui::FileDialogs {
+    std::optional<std::wstring> askSavePath(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::wstring> askOpenPath(const FileDialogRequest&) override { return std::nullopt; }
+  };
+  void SetUp() override {
+    ViewportsPageSourceTest::SetUp();
+    windowStore.emplace(data.wstring(), [](const std::wstring&) { return true; }, camera, windowDialogs);
+    windowStore->loadStatic();
+    AircraftIdentity a;
+    a.name = L"plane";
+    std::filesystem::create_directories(data / "camera_presets" / "plane");
+    windowStore->loadAircraft(a);
+    windowOps.emplace(*windowStore, camera, windowDialogs, [] { return input::BindingLists::defaults(); });
+    windowOps->setSurroundings(surroundings);
+    windowSource.emplace(*windowStore, *windowOps, airportCameras, camera);
+    page = &fixture.page.add<ui::ViewportsPage>(*windowSource);
+    page->setBounds({0, 0, 1970, 1770});
+  }
+  void rightClickRow(ui::ActionList& list, int row) {
+    const ui::Point p{list.bounds().x + 20, list.bounds().y + row * list.rowHeight() + 10};
+    fixture.host.mouseDown(p, ui::MouseButton::Right, false);
+    fixture.host.mouseUp(p, ui::MouseButton::Right);
+  }
+  void pressDown(int times) {
+    for (int i = 0; i < times; ++i) fixture.host.keyDown(ui::keys::kDown);
+  }
+
+  ui::testing::DialogFixture fixture;
+  NoCapture capture;
+  NoFiles files;
+  ui::ToolkitViewpointDialogs windowDialogs{fixture.host, files, capture};
+  std::optional<ViewpointStore> windowStore;
+  std::optional<ViewpointOperations> windowOps;
+  std::optional<ui::ViewportsPageSource> windowSource;
+  ui::ViewportsPage* page = nullptr;
+};
+
+TEST_F(ViewportsPageInWindowTest, AddRenameAndDeleteThroughTheMenuAndTheDialogs) {
+  ui::ActionList& interior = page->presets().list(ViewKind::Interior);
+  camera.show(ViewKind::Exterior, test::poseAt(0));
+  fixture.host.post([&] { fixture.host.keyDown(ui::keys::kReturn); });  // OK on "switch to the interior first"
+  fixture.host.mouseDown({page->presets().addButton(ViewKind::Interior).bounds().x + 5,
+                          page->presets().addButton(ViewKind::Interior).bounds().y + 5}, ui::MouseButton::Left, false);
+  fixture.host.mouseUp({page->presets().addButton(ViewKind::Interior).bounds().x + 5,
+                        page->presets().addButton(ViewKind::Interior).bounds().y + 5}, ui::MouseButton::Left);
+  EXPECT_TRUE(fixture.host.queue.empty()) << "the message was shown and answered";
+
+  camera.show(ViewKind::Interior, test::poseAt(3));
+  fixture.host.post([&] { pressDown(1); fixture.host.keyDown(ui::keys::kReturn); });  // "Add viewpoint..."
+  fixture.host.post([&] { fixture.type(L"Seat"); fixture.host.keyDown(ui::keys::kReturn); });
+  rightClickRow(interior, 0);
+  EXPECT_EQ(interior.items(), std::vector<std::wstring>{L"Seat"});
+  EXPECT_EQ(namesInFile(aircraftFile(), ViewKind::Interior), std::vector<std::string>{"Seat"});
+
+  fixture.host.post([&] { pressDown(2); fixture.host.keyDown(ui::keys::kReturn); });  // "Rename..."
+  fixture.host.post([&] { fixture.type(L"Pilot"); fixture.host.keyDown(ui::keys::kReturn); });
+  rightClickRow(interior, 0);
+  EXPECT_EQ(interior.items(), std::vector<std::wstring>{L"Pilot"});
+
+  fixture.host.post([&] { pressDown(3); fixture.host.keyDown(ui::keys::kReturn); });  // "Delete"
+  fixture.host.post([&] { fixture.host.keyDown(ui::keys::kY); });                     // Yes
+  rightClickRow(interior, 0);
+  EXPECT_TRUE(interior.items().empty());
+  EXPECT_TRUE(namesInFile(aircraftFile(), ViewKind::Interior).empty());
+}
+
+TEST(SystemFileFilter, EachTextAndPatternEndsWithANulAndTheListWithAnother) {
+  EXPECT_EQ(ui::systemFileFilter({{L"Zelto viewpoints (*.cam)", L"*.cam"}, {L"All files (*.*)", L"*.*"}}),
+            std::wstring(L"Zelto viewpoints (*.cam)\0*.cam\0All files (*.*)\0*.*\0\0", 52));
 }
 
 }  // namespace
