@@ -2,6 +2,8 @@
 
 #include "app/fault_injection.h"
 
+#include "common/utf8.h"
+
 namespace zelto {
 namespace {
 
@@ -29,6 +31,30 @@ std::optional<std::wstring> injectedDataFolder() {
   if (!folder.empty()) return folder;
 #endif
   return std::nullopt;
+}
+
+std::optional<std::wstring> injectedLayoutFile() {
+#if defined(ZELTO_FAULT_INJECTION)
+  std::wstring file = environmentVariable(L"ZELTO_LAYOUT_FILE");
+  if (!file.empty()) return file;
+#endif
+  return std::nullopt;
+}
+
+void traceShownMessage([[maybe_unused]] int kind, [[maybe_unused]] const std::wstring& text) {
+#if defined(ZELTO_FAULT_INJECTION)
+  const std::wstring path = environmentVariable(L"ZELTO_MESSAGE_TRACE");
+  if (path.empty()) return;
+  std::string line = std::to_string(kind) + "\t";
+  for (char c : toUtf8(text)) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+  line += "\n";
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+#endif
 }
 
 }  // namespace zelto

@@ -1,33 +1,38 @@
 #include "app/main_window_win32.h"
 
 #include "app/app_folders.h"
+#include "app/fault_injection.h"
 #include "app/log.h"
 #include "common/path.h"
+#include "common/whole_file.h"
+#include "module/incompatible_modules.h"
 #include "resources/strings.h"
 
 namespace zelto {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"Zelto.MainWindow";
 constexpr unsigned kTitleText = 103;
+constexpr unsigned kCloseQuestionText = 4222;
 constexpr unsigned kSettingsUnreadableText = 4223;
 constexpr unsigned kKeysBindUnreadableText = 968;
 constexpr unsigned kSettingsNotSavedText = 4224;
-constexpr wchar_t kSettingsMenuTitle[] = L"&Settings";
 constexpr int kLargeIconResource = 107;
 constexpr int kSmallIconResource = 108;
-constexpr int kClientWidth = 480;
-constexpr int kClientHeight = 320;
-constexpr int kStatusLineHeight = 24;
+constexpr std::uint32_t kSimulatorNotRunning = 0;
+constexpr WPARAM kCommandIdCount = 23;
 
 HICON loadIcon(HINSTANCE instance, int resource, int sizeMetric) {
   const int size = GetSystemMetrics(sizeMetric);
-  HICON icon = static_cast<HICON>(
+  return static_cast<HICON>(
       LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-  return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
 std::wstring text(unsigned id) { return std::wstring(stringText(id)); }
+
+bool isFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 }  // namespace
 
@@ -42,61 +47,77 @@ MainWindow::MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::
       viewpoints_(camera, hooks, controllers) {}
 
 MainWindow::~MainWindow() {
-  if (window_) DestroyWindow(window_);
-  if (windowClass_) UnregisterClassW(kWindowClass, instance_);
+  if (handle()) DestroyWindow(handle());
+  detachLayers();  // the layer is a member: it goes before the toolkit's window does
+  if (largeIcon_) DestroyIcon(largeIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
 bool MainWindow::create(int showCommand, DWORD& systemError) {
-  WNDCLASSEXW windowClass{sizeof windowClass};
-  windowClass.lpfnWndProc = windowProcedure;
-  windowClass.hInstance = instance_;
-  windowClass.hIcon = loadIcon(instance_, kLargeIconResource, SM_CXICON);
-  windowClass.hIconSm = loadIcon(instance_, kSmallIconResource, SM_CXSMICON);
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  windowClass_ = RegisterClassExW(&windowClass);
-  if (!windowClass_) {
+  SetLastError(0);
+  if (!WidgetWindow::create(text(kTitleText), ui::kMainWindowDesignSize, layer_)) {
     systemError = GetLastError();
     return false;
   }
-  const DWORD style = WS_OVERLAPPEDWINDOW;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  HMENU menu = buildSettingsMenu();
-  AdjustWindowRect(&frame, style, menu != nullptr);
-  window_ = CreateWindowExW(0, kWindowClass, text(kTitleText).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, menu, instance_,
-                            this);
-  if (!window_) {
-    systemError = GetLastError();
-    if (menu) DestroyMenu(menu);
-    return false;
-  }
-  exchange_.mainWindow.store(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window_)));
+  setIcons();
+  exchange_.mainWindow.store(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle())));
   programPath_ = programPath();
+  buildPages();
 
   const SettingsLoad loaded = loadSettingsFile();
   // Defaults that stand in for the user's settings do not decide the launch marker.
   if (loaded == SettingsLoad::Unreadable || !dataFolder_) launchMarker_.hold();
   if (settingsFlags_[Setting::StartOnTop])
-    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   applySettings();
-  checkSettingsMenu();
-  ShowWindow(window_, showCommand);
-  viewpoints_.start(window_, dataFolder_);
+  settingsPage_->showSettings(settingsFlags_);
+  ShowWindow(handle(), showCommand);
+  viewpoints_.start(handle(), dataFolder_);
   const input::KeysBindStatus bindings = loadBindings();
 
   statusTick();
-  SetTimer(window_, kStatusTimer, kStatusTickMs, nullptr);
+  SetTimer(handle(), kStatusTimer, kStatusTickMs, nullptr);
+  writeLayoutFile();
   if (loaded == SettingsLoad::Unreadable) {
     logf("settings.dat unreadable: the defaults");
-    showMessage(kSettingsUnreadableText, MB_ICONWARNING);
+    showMessage(ui::MessageKind::Warning, text(kSettingsUnreadableText));
   }
   if (bindings == input::KeysBindStatus::Unreadable) {
     logf("keys.bind unreadable: the default bindings");
-    showMessage(kKeysBindUnreadableText, MB_ICONWARNING);
+    showMessage(ui::MessageKind::Warning, text(kKeysBindUnreadableText));
   }
   return true;
+}
+
+// Test build: where the controls that tests click stand.
+void MainWindow::writeLayoutFile() const {
+  const std::optional<std::wstring> file = injectedLayoutFile();
+  if (!file) return;
+  std::string lines;
+  const auto line = [&](const std::string& name, const ui::Rect& r) {
+    lines += name + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
+             std::to_string(r.height) + "\n";
+  };
+  for (int i = 0; i < ui::kPageIdCount; ++i) {
+    const auto id = static_cast<ui::PageId>(i);
+    if (layer_.page(id)) line("page." + std::to_string(i), layer_.selector()->segmentRect(layer_.segmentOf(id)));
+  }
+  for (std::size_t i = 0; i < kSettingCount; ++i)
+    line("setting." + std::to_string(i), settingsPage_->settingSwitch(static_cast<Setting>(i)).bounds());
+  writeFileAtomically(*file, std::vector<std::uint8_t>(lines.begin(), lines.end()));
+}
+
+void MainWindow::setIcons() {
+  largeIcon_ = loadIcon(instance_, kLargeIconResource, SM_CXICON);
+  smallIcon_ = loadIcon(instance_, kSmallIconResource, SM_CXSMICON);
+  if (largeIcon_) SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
+  if (smallIcon_) SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+}
+
+// The pages, each in its place in the selector; a page not built yet is not offered.
+void MainWindow::buildPages() {
+  settingsPage_ = static_cast<ui::SettingsPage*>(
+      &layer_.addPage(ui::PageId::Settings, std::make_unique<ui::SettingsPage>(static_cast<ui::SettingsPageOwner&>(*this))));
 }
 
 SettingsLoad MainWindow::loadSettingsFile() {
@@ -123,44 +144,16 @@ void MainWindow::applySettings() {
   camera_.setCameraOptions({settingsFlags_[Setting::NeedFsFocus], settingsFlags_[Setting::StopWhileSlewing]});
 }
 
-void MainWindow::changeSettings(const SettingsFlags& next) {
-  for (std::size_t i = 0; i < kSettingCount; ++i) {
-    if (next.on[i] != settingsFlags_.on[i])
-      logf("Setting '%s' %s", settingInfo(static_cast<Setting>(i)).name, next.on[i] ? "on" : "off");
-  }
+void MainWindow::settingsChanged(const SettingsFlags& next) {
+  for (const std::string& line : settingChangeLines(settingsFlags_, next)) logf("%s", line.c_str());
   settingsFlags_ = next;
   applySettings();
-  checkSettingsMenu();
+  settingsPage_->showSettings(settingsFlags_);
   launchMarker_.release();  // the flags in force are now the user's
   if (!dataFolder_) return;  // without a data folder the settings last for this run only
   if (!saveSettings(joinPath(*dataFolder_, L"settings.dat"), settingsFlags_)) {
     logf("settings.dat could not be saved");
-    showMessage(kSettingsNotSavedText, MB_ICONWARNING);
-  }
-}
-
-HMENU MainWindow::buildSettingsMenu() const {
-  HMENU bar = CreateMenu();
-  HMENU settings = CreatePopupMenu();
-  if (!bar || !settings) {
-    if (bar) DestroyMenu(bar);
-    if (settings) DestroyMenu(settings);
-    return nullptr;  // the window works without its menu
-  }
-  for (std::size_t i = 0; i < kSettingCount; ++i) {
-    const SettingInfo& info = settingInfo(static_cast<Setting>(i));
-    AppendMenuW(settings, MF_STRING, kSettingMenuItemFirst + i, text(info.labelId).c_str());
-  }
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), kSettingsMenuTitle);
-  return bar;
-}
-
-void MainWindow::checkSettingsMenu() {
-  HMENU menu = GetMenu(window_);
-  if (!menu) return;
-  for (std::size_t i = 0; i < kSettingCount; ++i) {
-    CheckMenuItem(menu, kSettingMenuItemFirst + i,
-                  MF_BYCOMMAND | (settingsFlags_.on[i] ? MF_CHECKED : MF_UNCHECKED));
+    showMessage(ui::MessageKind::Warning, text(kSettingsNotSavedText));
   }
 }
 
@@ -173,87 +166,78 @@ void MainWindow::switchLogging(bool on) {
   }
 }
 
-void MainWindow::showError(const std::wstring& message) {
-  MessageBoxW(window_, message.c_str(), text(kTitleText).c_str(), MB_ICONERROR);
-}
+void MainWindow::showError(const std::wstring& message) { showMessage(ui::MessageKind::Error, message); }
 
-void MainWindow::showMessage(unsigned textId, UINT icon) {
-  MessageBoxW(window_, text(textId).c_str(), text(kTitleText).c_str(), icon);
+ui::DialogResult MainWindow::showMessage(ui::MessageKind kind, const std::wstring& message) {
+  traceShownMessage(static_cast<int>(kind), message);
+  ui::MessageDialog dialog(kind, message, text(kTitleText));
+  return dialog.run(*this);
 }
 
 void MainWindow::statusTick() {
   const LinkReport link = link_.linkReport();
   viewpoints_.statusTick(link);
-  const std::wstring status = text(statusLineTextId(link));
-  if (status != statusText_) {
-    statusText_ = status;
-    InvalidateRect(window_, nullptr, TRUE);
-  }
+  layer_.setStatusText(text(statusLineTextId(link)));
   launchMarker_.tick(link_.simulatorFolder(), settingsFlags_[Setting::LaunchWithFs], programPath_);
+  applyMissingModuleRule(link);
 }
 
-void MainWindow::paint() {
-  PAINTSTRUCT paintInfo;
-  HDC dc = BeginPaint(window_, &paintInfo);
-  RECT client;
-  GetClientRect(window_, &client);
-  RECT line{client.left + 8, client.bottom - kStatusLineHeight, client.right - 8, client.bottom};
-  SetBkMode(dc, TRANSPARENT);
-  HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  DrawTextW(dc, statusText_.c_str(), static_cast<int>(statusText_.size()), &line,
-            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-  SelectObject(dc, oldFont);
-  EndPaint(window_, &paintInfo);
+void MainWindow::applyMissingModuleRule(const LinkReport& link) {
+  if (!missingModule_.tick(link, GetTickCount())) return;
+  std::wstring modules = link_.simulatorFolder();
+  if (!modules.empty()) modules = joinPath(modules, L"Modules") + L"\\";
+  const MissingModuleNotice notice =
+      missingModuleNotice(modules.empty() ? std::wstring() : module::presentIncompatibleModules(modules, isFile));
+  logf("%s", notice.logLine.c_str());
+  showMessage(ui::MessageKind::Error, notice.text);
+  PostMessageW(handle(), WM_CLOSE, 0, 0);
 }
 
-LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->onMessage(message, wParam, lParam);
+void MainWindow::restore() {
+  ShowWindow(handle(), SW_RESTORE);
+  SetForegroundWindow(handle());
 }
 
-LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool MainWindow::closeRequested() {
+  if (askingToClose_) return true;  // the question is already open
+  const CloseState state{closeConfirmed_, missingModule_.fired(), settingsFlags_[Setting::AskBeforeClosing],
+                         link_.linkReport().simState != kSimulatorNotRunning};
+  if (closesWithoutAsking(state)) return false;
+  restore();
+  askingToClose_ = true;
+  closeConfirmed_ = showMessage(ui::MessageKind::Question, text(kCloseQuestionText)) == ui::DialogResult::Yes;
+  askingToClose_ = false;
+  logf("Closing while FS runs: %s", closeConfirmed_ ? "yes" : "no");
+  return !closeConfirmed_;
+}
+
+void MainWindow::windowDestroying() {
+  KillTimer(handle(), kStatusTimer);
+  viewpoints_.stop();
+  exchange_.mainWindow.store(0);
+}
+
+void MainWindow::destroyed() { PostQuitMessage(0); }
+
+bool MainWindow::messageHook(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  result = 0;
   switch (message) {
     case WM_TIMER:
-      if (wParam == kStatusTimer) statusTick();
-      return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_COMMAND: {
-      const UINT id = LOWORD(wParam);
-      if (id >= kSettingMenuItemFirst && id < kSettingMenuItemFirst + kSettingCount) {
-        SettingsFlags next = settingsFlags_;
-        next.on[id - kSettingMenuItemFirst] = !next.on[id - kSettingMenuItemFirst];
-        changeSettings(next);
-        return 0;
-      }
-      break;
-    }
+      if (wParam != kStatusTimer) return false;
+      statusTick();
+      return true;
     case input::kCommandMessage:
-      viewpoints_.runCommand(static_cast<std::uint32_t>(wParam));
-      return 0;
+      if (wParam < kCommandIdCount) viewpoints_.runCommand(static_cast<std::uint32_t>(wParam));
+      return true;
     case input::kViewpointMessage:
       viewpoints_.goToViewpoint(static_cast<std::uint32_t>(wParam));
-      return 0;
-    case WM_DESTROY: {
-      KillTimer(window_, kStatusTimer);
-      viewpoints_.stop();
-      exchange_.mainWindow.store(0);
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      PostQuitMessage(0);
-      return 0;
-    }
+      return true;
+    case WM_DESTROY:
+      windowDestroying();
+      return false;  // the toolkit's own clean-up follows
     default:
-      break;
+      return false;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 }  // namespace zelto

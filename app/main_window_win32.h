@@ -1,7 +1,8 @@
-// The program's top-level window: it loads the settings and the key bindings, keeps the log
-// switched as "write logs" says, shows the status line and, on its 250 ms status tick, keeps the simulator's launch
-// marker in line with "launch with FS". Until the settings page exists, a Settings menu switches the
-// thirteen settings. The pages and the tray join it later.
+// The program's top-level window, drawn with the widget toolkit: the pages under their selector,
+// the status line, and the reactions to what the other threads report. It loads the settings and
+// the key bindings, keeps the log switched as "write logs" says and, on its 250 ms status tick,
+// refreshes the pages, keeps the simulator's launch marker in line with "launch with FS" and
+// applies the missing-module rule. Closing while the simulator runs is asked about.
 #pragma once
 
 #include <windows.h>
@@ -10,15 +11,19 @@
 #include <string>
 
 #include "app/launch_marker.h"
-#include "app/main_window_commands.h"
+#include "app/main_window_rules.h"
 #include "app/settings.h"
 #include "app/status_line.h"
 #include "app/viewpoint_host_win32.h"
 #include "camera/camera_engine.h"
 #include "input/controller_input.h"
 #include "input/hook_state.h"
-#include "input/keys_bind.h"
 #include "input/input_exchange.h"
+#include "input/keys_bind.h"
+#include "ui/dialogs.h"
+#include "ui/pages/main_layer.h"
+#include "ui/pages/settings_page.h"
+#include "ui/widget_window_win32.h"
 
 namespace zelto {
 
@@ -33,39 +38,43 @@ class LinkReportSource {
   ~LinkReportSource() = default;
 };
 
-class MainWindow {
+class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private ui::SettingsPageOwner {
  public:
   MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
              input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link);
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
-  ~MainWindow();
+  ~MainWindow() override;
 
   // Creates and shows the window. False with the system error when the window cannot be made.
   bool create(int showCommand, DWORD& systemError);
-  HWND handle() const { return window_; }
   const SettingsFlags& settingsFlags() const { return settingsFlags_; }
 
-  // A modal error box owned by the window.
+  // A modal error message in the window.
   void showError(const std::wstring& text);
+
+ protected:
+  bool messageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool closeRequested() override;
+  void destroyed() override;
 
  private:
   static constexpr UINT_PTR kStatusTimer = 1;
   static constexpr UINT kStatusTickMs = 250;
 
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void buildPages();
   SettingsLoad loadSettingsFile();
   input::KeysBindStatus loadBindings();
   void applySettings();
-  // The user changed settings: log, apply and save them.
-  void changeSettings(const SettingsFlags& next);
-  HMENU buildSettingsMenu() const;
-  void checkSettingsMenu();
+  // SettingsPageOwner: the user changed a setting: log, apply and save.
+  void settingsChanged(const SettingsFlags& next) override;
   void switchLogging(bool on);
   void statusTick();
-  void paint();
-  void showMessage(unsigned textId, UINT icon);
+  void applyMissingModuleRule(const LinkReport& link);
+  void setIcons();
+  void writeLayoutFile() const;
+  // Brings the window back from the tray or the taskbar, to the front.
+  void restore();
+  void windowDestroying();
+  ui::DialogResult showMessage(ui::MessageKind kind, const std::wstring& text);
 
   HINSTANCE instance_;
   camera::CameraEngine& camera_;
@@ -73,14 +82,18 @@ class MainWindow {
   input::HookState& hooks_;
   input::ControllerInput& controllers_;
   LinkReportSource& link_;
-  ATOM windowClass_ = 0;
-  HWND window_ = nullptr;
   std::optional<std::wstring> dataFolder_;
   std::wstring programPath_;
   SettingsFlags settingsFlags_ = defaultSettings();
-  std::wstring statusText_;
   LaunchMarkerUpkeep launchMarker_;
+  MissingModuleRule missingModule_;
+  bool closeConfirmed_ = false;
+  bool askingToClose_ = false;
+  HICON largeIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
   ViewpointHost viewpoints_;
+  ui::MainLayer layer_;
+  ui::SettingsPage* settingsPage_ = nullptr;
 };
 
 }  // namespace zelto

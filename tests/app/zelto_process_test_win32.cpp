@@ -15,12 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "app/fault_injection.h"
-#include "app/main_window_commands.h"
 #include "app/settings.h"
 #include "common/whole_file.h"
 #include "resources/strings.h"
 #include "tests/support/process_windows_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/zelto_window_win32.h"
 
 namespace zelto {
 namespace {
@@ -80,7 +80,7 @@ class ZeltoRun {
     }
     return nullptr;
   }
-  HWND waitForMainWindow() { return waitForWindow(L"Zelto.MainWindow"); }
+  HWND waitForMainWindow() { return waitForWindow(test::kZeltoWindowClass); }
   HWND waitForMessageBox() { return waitForWindow(L"#32770"); }
 
  private:
@@ -250,22 +250,30 @@ TEST_F(ZeltoProcess, StartOnTopPutsTheWindowAboveOthers) {
 }
 
 // settings.dat stands as a folder: it cannot be read (the defaults and 4223) nor replaced. A
-// setting switched in the menu still applies ("write logs" opens the log), and the failed save is
-// logged and shown with 4224.
+// setting switched on the settings page still applies ("write logs" opens the log), and the
+// failed save is logged and shown with 4224.
 TEST_F(ZeltoProcess, SettingThatCannotBeSavedStillAppliesAndTheUserIsTold) {
   fs::remove(folder_ / "settings.dat");
   fs::create_directory(folder_ / "settings.dat");
+  test::MessageTrace messages(folder_ / "messages.txt");
+  test::WindowLayout layout(folder_ / "layout.txt");
   ZeltoRun zelto(L"", data());
-  HWND box = zelto.waitForMessageBox();
-  ASSERT_TRUE(box);
-  EXPECT_EQ(std::wstring(stringText(4223)), dismiss(box).text);
-  for (int i = 0; i < 500 && IsWindow(box); ++i) std::this_thread::sleep_for(20ms);  // not taken for the next box
   HWND window = zelto.waitForMainWindow();
   ASSERT_TRUE(window);
-  PostMessageW(window, WM_COMMAND, kSettingMenuItemFirst + static_cast<unsigned>(Setting::WriteLogs), 0);
-  box = zelto.waitForMessageBox();
-  ASSERT_TRUE(box);
-  EXPECT_EQ(std::wstring(stringText(4224)), dismiss(box).text);
+  std::optional<test::ShownMessage> shown = messages.next();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(std::wstring(stringText(4223)), shown->text);
+  EXPECT_EQ(1, shown->kind) << "a warning";
+  test::answerMessage(window);
+  const std::optional<POINT> settingsPage = layout.centre("page.3");
+  const std::optional<POINT> writeLogs = layout.centre("setting." + std::to_string(static_cast<int>(Setting::WriteLogs)));
+  ASSERT_TRUE(settingsPage && writeLogs);
+  test::postClick(window, *settingsPage);
+  test::postClick(window, *writeLogs);
+  shown = messages.next();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(std::wstring(stringText(4224)), shown->text);
+  test::answerMessage(window);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(0u, zelto.exitCode());
   const std::vector<std::string> lines = logLines();
@@ -319,13 +327,24 @@ TEST_F(ZeltoProcess, FailingStartUpStepShowsItsMessageAndExitsWithOne) {
   };
   for (const Case& c : cases) {
     fs::remove_all(folder_ / "logs");
+    test::MessageTrace messages(folder_ / "messages.txt");
     ZeltoRun zelto(L"", data(), c.fault);
-    HWND box = zelto.waitForMessageBox();
-    ASSERT_TRUE(box) << narrow(c.fault);
-    MessageBoxSeen seen = dismiss(box);
     const std::wstring expected = formatString(c.messageId, static_cast<unsigned long>(kInjectedFaultError));
-    EXPECT_EQ(expected, seen.text) << narrow(c.fault);
-    EXPECT_EQ(c.windowOwnsMessage, seen.owner != nullptr) << narrow(c.fault);
+    if (c.windowOwnsMessage) {  // in the main window
+      HWND window = zelto.waitForMainWindow();
+      ASSERT_TRUE(window) << narrow(c.fault);
+      const std::optional<test::ShownMessage> shown = messages.next();
+      ASSERT_TRUE(shown) << narrow(c.fault);
+      EXPECT_EQ(expected, shown->text) << narrow(c.fault);
+      EXPECT_EQ(3, shown->kind) << "an error";
+      test::answerMessage(window);
+    } else {  // a message box of its own
+      HWND box = zelto.waitForMessageBox();
+      ASSERT_TRUE(box) << narrow(c.fault);
+      MessageBoxSeen seen = dismiss(box);
+      EXPECT_EQ(expected, seen.text) << narrow(c.fault);
+      EXPECT_EQ(nullptr, seen.owner) << narrow(c.fault);
+    }
     EXPECT_EQ(1u, zelto.exitCode()) << narrow(c.fault);
 
     // The log is open only once the main window has read the settings.
@@ -393,16 +412,16 @@ TEST_F(ZeltoProcess, CraftedFilesGiveTheirSettingsOrTheDefaultsWithAWarningAndSt
     fs::remove_all(folder_ / "logs");
     if (c.file != std::string("settings.dat")) writeSettings(Setting::WriteLogs, true);
     ASSERT_TRUE(writeFileAtomically(path(c.file), c.bytes));
+    test::MessageTrace messages(folder_ / "messages.txt");
     ZeltoRun zelto(L"", data());
-    if (c.warningId != 0) {
-      HWND box = zelto.waitForMessageBox();
-      ASSERT_TRUE(box);
-      MessageBoxSeen seen = dismiss(box);
-      EXPECT_EQ(std::wstring(stringText(c.warningId)), seen.text);
-      EXPECT_NE(nullptr, seen.owner);
-    }
     HWND window = zelto.waitForMainWindow();
     ASSERT_TRUE(window);
+    if (c.warningId != 0) {
+      const std::optional<test::ShownMessage> shown = messages.next();
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(std::wstring(stringText(c.warningId)), shown->text);
+      test::answerMessage(window);
+    }
     const bool logsOn = c.warningId != 4223;  // the defaults write no log
     if (logsOn) {
       EXPECT_NE("", lineLike(waitForLogLine(kStartedLine), kStartedLine)) << "the file's settings apply";
@@ -412,6 +431,7 @@ TEST_F(ZeltoProcess, CraftedFilesGiveTheirSettingsOrTheDefaultsWithAWarningAndSt
     if (!logsOn) {
       EXPECT_TRUE(logLines().empty()) << "the defaults apply";
     }
+    EXPECT_EQ(messages.all().size(), c.warningId != 0 ? 1u : 0u) << "no other message";
     std::vector<std::uint8_t> after;
     ASSERT_EQ(FileReadStatus::Read, readWholeFile(path(c.file), 1024, after));
     EXPECT_EQ(c.bytes, after);

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/main_window_commands.h"
 #include "common/process_names.h"
 #include "common/whole_file.h"
 #include "testbed/app/input_injection_win32.h"
@@ -21,7 +20,7 @@ namespace {
 constexpr DWORD kStartBoundMs = 60000;     // a loaded machine may take long to start Wine programs
 constexpr DWORD kTraceBoundMs = 30000;     // the trace may not stall longer than this
 constexpr DWORD kProcessEndBoundMs = 20000;
-constexpr wchar_t kZeltoWindowClass[] = L"Zelto.MainWindow";
+using test::kZeltoWindowClass;
 constexpr wchar_t kZeltoExecutable[] = L"Zelto.exe";
 
 fs::path besideThisTest(const wchar_t* name) {
@@ -144,6 +143,7 @@ bool Flight::start(std::string& failure) {
   }
   // Zelto started by the stand-in inherits this (the fault-injection build's data folder).
   SetEnvironmentVariableW(L"ZELTO_DATA_FOLDER", dataFolder_.c_str());
+  layout_.emplace(dataFolder_ / L"layout.txt");
   if (setup_.withModule) {
     const fs::path marker = install_.folder() / L"Modules" / kLaunchMarkerName;
     if (!install_.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll") ||
@@ -294,8 +294,13 @@ void Flight::pickView(unsigned menuItem) {
 }
 
 void Flight::pickSetting(Setting setting) {
-  if (HWND window = zeltoWindow())
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kSettingMenuItemFirst + static_cast<UINT>(setting), 0), 0);
+  HWND window = zeltoWindow();
+  if (!window || !layout_) return;
+  const std::optional<POINT> page = layout_->centre("page.3");
+  const std::optional<POINT> toggle = layout_->centre("setting." + std::to_string(static_cast<int>(setting)));
+  if (!page || !toggle) return;
+  test::postClick(window, *page);
+  test::postClick(window, *toggle);
 }
 
 // As the user's click on the picture does: the stand-in comes to the front and on top of the

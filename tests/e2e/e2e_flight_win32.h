@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "common/flat_earth.h"
 #include "tests/module/remote_block_win32.h"
+#include "tests/support/zelto_window_win32.h"
 #include "tests/testbed/standin_harness_win32.h"
 
 namespace zelto::e2e {
@@ -77,7 +78,7 @@ class Flight {
   // Picks a View menu entry of the stand-in (sim::kMenuItem*), as the user's click does.
   void pickView(unsigned menuItem);
   bool bringSimulatorToFront();
-  // Picks a setting in Zelto's Settings menu, as the user's click does (the setting switches).
+  // Switches a setting on Zelto's settings page with clicks posted to its window.
   void pickSetting(Setting setting);
   HWND simulatorWindow() const { return simulatorWindow_; }
 
@@ -113,6 +114,7 @@ class Flight {
   FlightSetup setup_;
   testbed::StandInInstall install_;
   std::filesystem::path dataFolder_;
+  std::optional<test::WindowLayout> layout_;
   HANDLE zelto_ = nullptr;
   DWORD zeltoId_ = 0;
   HWND simulatorWindow_ = nullptr;
