@@ -34,7 +34,7 @@ constexpr int kSelectorCardTop = 40;
 constexpr int kSelectorCardHeight = 250;
 constexpr int kRowsCardTop = 330;
 constexpr int kFirstRowTop = kRowsCardTop + 100;
-constexpr int kRowPitch = theme::kRowHeight + theme::kRowGap;
+constexpr int kRowPitch = SliderRow::kHeight + theme::kRowGap;
 
 std::wstring text(unsigned id) { return std::wstring(stringText(id)); }
 
@@ -87,6 +87,12 @@ ViewKind CameraPage::viewKind() const { return viewKindOfIndex(viewKinds_->selec
 
 InputGroup CameraPage::inputGroup() const { return static_cast<InputGroup>(inputGroups_->selected()); }
 
+void CameraPage::choose(ViewKind kind, InputGroup group) {
+  viewKinds_->setSelected(viewKindIndex(kind));
+  inputGroups_->setSelected(static_cast<int>(group));
+  showChoice();
+}
+
 void CameraPage::refresh() {
   const CameraSettings settings = model_.cameraSettings();
   for (int p = 0; p < kCameraParameterCount; ++p) showValue(static_cast<CameraParameter>(p), settings);
@@ -117,7 +123,7 @@ void CameraPage::placeRows() {
     const int column = isSpeed(parameter) ? 0 : 1;
     const int left = column == 0 ? kLeft : kRight;
     layout_.place(row(parameter), {left + kCardPadding, kFirstRowTop + shown[column]++ * kRowPitch, kInner,
-                                   theme::kRowHeight});
+                                   SliderRow::kHeight});
   }
   const int rows = std::max(shown[0], shown[1]);
   const int height = kFirstRowTop - kRowsCardTop + rows * kRowPitch - theme::kRowGap + kCardPadding;

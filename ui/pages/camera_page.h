@@ -30,6 +30,8 @@ class CameraPage : public Panel, private WidgetListener {
 
   // Reads the settings again (another aircraft may have loaded).
   void refresh();
+  // Shows the rows of this view kind (Interior, Exterior or Static) and input group.
+  void choose(ViewKind kind, InputGroup group);
 
   SegmentedControl& viewKinds() { return *viewKinds_; }
   SegmentedControl& inputGroups() { return *inputGroups_; }

@@ -28,10 +28,10 @@ constexpr int kRight = 1005;
 constexpr int kCardWidth = 925;
 constexpr int kCardPadding = 40;
 constexpr int kInner = kCardWidth - 2 * kCardPadding;
-constexpr Rect kCaptionCard{kLeft, 40, 1890, 170};
-constexpr int kGroupTop = 250;
+constexpr Rect kCaptionCard{kLeft, 40, 1890, 150};
+constexpr int kGroupTop = 230;
 constexpr int kFirstRowTop = kGroupTop + 100;
-constexpr int kRowPitch = theme::kRowHeight + theme::kRowGap;
+constexpr int kRowPitch = SliderRow::kHeight + theme::kRowGap;
 constexpr int kGroupHeight = kFirstRowTop - kGroupTop + 6 * kRowPitch - theme::kRowGap + kCardPadding;
 
 std::wstring captionOf(const EffectsTarget& target) {
@@ -51,7 +51,7 @@ EffectsPage::EffectsPage(EffectsPageModel& model)
     : model_(model),
       caption_(layout_.place(add<Label>(std::wstring(), TextStyle{theme::kBodyFont, theme::kSecondaryText,
                                                                   TextAlign::Left, true}),
-                             {kLeft + kCardPadding, kCaptionCard.y + 30, kCaptionCard.width - 2 * kCardPadding, 110})) {
+                             {kLeft + kCardPadding, kCaptionCard.y + 25, kCaptionCard.width - 2 * kCardPadding, 100})) {
   const TextStyle heading{theme::kHeadingFont, theme::kText, TextAlign::Left};
   for (int i = 0; i < kEffectCount; ++i) {
     const bool body = i < kBodyRows;
@@ -62,7 +62,7 @@ EffectsPage::EffectsPage(EffectsPageModel& model)
     const Effect effect = kEffectsPageOrder[i];
     const int rowIndex = body ? i : i - kBodyRows;
     auto& row = layout_.place(add<SliderRow>(std::wstring(stringText(nameOf(effect))), listener()),
-                              {left, kFirstRowTop + rowIndex * kRowPitch, kInner, theme::kRowHeight});
+                              {left, kFirstRowTop + rowIndex * kRowPitch, kInner, SliderRow::kHeight});
     row.slider().setRange({0, kMaxEffectLevel, 1});
     rows_[static_cast<int>(effect)] = &row;
   }

@@ -19,14 +19,10 @@ void SliderRow::show(double value, std::wstring text) {
 void SliderRow::boundsChanged() {
   const Scale s = scale();
   const Rect& b = bounds();
-  const int gap = s.px(theme::kControlPadding);
-  const int nameWidth = s.px(kNameWidth);
-  const int valueWidth = s.px(kValueWidth);
-  const int sliderLeft = b.x + nameWidth + gap;
-  const int sliderWidth = std::max(0, b.width - nameWidth - valueWidth - 2 * gap);
-  name_.setBounds({b.x, b.y, nameWidth, b.height});
-  slider_.setBounds({sliderLeft, b.y, sliderWidth, b.height});
-  value_.setBounds({b.right() - valueWidth, b.y, valueWidth, b.height});
+  const int text = std::min(b.height, s.px(kTextHeight));
+  name_.setBounds({b.x, b.y, b.width / 2, text});
+  value_.setBounds({b.x + b.width / 2, b.y, b.width - b.width / 2, text});
+  slider_.setBounds({b.x, b.y + text, b.width, b.height - text});
 }
 
 }  // namespace zelto::ui

@@ -1,5 +1,6 @@
-// One slider row of the camera and effects pages: the name at the left, the slider, and its value
-// right-aligned at the end in the page's format.
+// One slider row of the camera and effects pages: the name at the left and the value right-aligned
+// at the end of the row, in the page's format, over a slider as wide as the row (fine steps need
+// the length: a pan speed has 500 of them).
 #pragma once
 
 #include <string>
@@ -12,9 +13,10 @@ namespace zelto::ui {
 
 class SliderRow : public Panel {
  public:
-  // The name's share of the row and the value's, in design units; the slider takes the rest.
-  static constexpr int kNameWidth = 330;
-  static constexpr int kValueWidth = 170;
+  // Design units: the text line, then the slider; a row's height is their sum.
+  static constexpr int kTextHeight = 50;
+  static constexpr int kSliderHeight = 70;
+  static constexpr int kHeight = kTextHeight + kSliderHeight;
 
   SliderRow(std::wstring name, WidgetListener* listener);
 
