@@ -4,6 +4,7 @@
 #include "common/utf8.h"
 #include "testbed/app/input_injection_win32.h"
 #include "testbed/app/standin_win32.h"
+#include "testbed/core/aircraft_engines.h"
 #include "testbed/core/standin_layout.h"
 #include "testbed/core/view_object.h"
 
@@ -20,6 +21,16 @@ constexpr ViewMenuEntry kViewMenuEntries[] = {
     {sim::kModeTower, sim::kMenuItemStatic},
     {sim::kModeSpot, sim::kMenuItemExterior},
 };
+
+// A key of an aircraft.cfg through the system's private-profile reader, as the simulator reads it.
+std::optional<std::string> profileValue(const std::wstring& path, const char* section, const char* key) {
+  constexpr wchar_t kAbsent[] = L"\x1";
+  wchar_t value[512];
+  GetPrivateProfileStringW(fromUtf8(section).value_or(L"").c_str(), fromUtf8(key).value_or(L"").c_str(),
+                           kAbsent, value, static_cast<DWORD>(std::size(value)), path.c_str());
+  if (std::wstring_view(value) == kAbsent) return std::nullopt;
+  return toUtf8(value);
+}
 
 std::uint32_t nextViewMode(std::uint32_t mode) {
   for (std::size_t i = 0; i < std::size(kViewMenuEntries); ++i) {
@@ -130,6 +141,18 @@ void StandIn::loadAircraft(const std::string& folder) {
   }
   aircraftFolder_ = folder;
   log_.line("Aircraft %s", folder.c_str());
+  fitEngines(folder);
+}
+
+// The loaded aircraft's engines, from its aircraft.cfg; without one the engines stay as they are.
+void StandIn::fitEngines(const std::string& folder) {
+  const std::wstring cfg =
+      joinPath(joinPath(joinPath(folder_, sim::kAircraftFolder), fromUtf8(folder).value_or(L"")), L"aircraft.cfg");
+  if (GetFileAttributesW(cfg.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  const EngineFit fit = enginesFromConfig(
+      [&](const char* section, const char* key) { return profileValue(cfg, section, key); });
+  flight_.engines().fit(fit.type, fit.count);
+  log_.line("Engines: %d of type %d", fit.count, fit.type);
 }
 
 // A flight loads: no aircraft and no current view until it is done; the views start afresh

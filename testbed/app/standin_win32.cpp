@@ -7,6 +7,7 @@
 
 #include "common/path.h"
 #include "common/sim_layout.h"
+#include "common/sim_variables.h"
 #include "common/utf8.h"
 #include "common/whole_file.h"
 #include "testbed/core/flight_variables.h"
@@ -212,6 +213,11 @@ void StandIn::writeTrace(const CameraFrame& camera) {
   row.aircraft = flight_.state();
   row.slew = flight_.slew();
   row.surface = flight_.surfaceType();
+  double values[kVariableCount];
+  flightVariables(flight_, values);
+  row.gForce = values[kVarGForce];
+  row.alphaDeg = values[kVarIncidenceAlpha];
+  row.stallWarning = values[kVarStallWarning] != 0;
   row.foreground = GetForegroundWindow() == window_.handle();
   row.keyMessages = window_.keyMessages();
   row.mouseMessages = window_.mouseMessages();

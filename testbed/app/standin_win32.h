@@ -59,6 +59,7 @@ class StandIn {
   void makeCurrent(bool undocked);
   void startLoading(double seconds);
   void loadAircraft(const std::string& folder);
+  void fitEngines(const std::string& folder);
   void pickMenuEntry(const ScenarioCommand& command);
   bool pickThroughKeyboard(int menu, unsigned commandId);
   void onMenuCommand(unsigned commandId);

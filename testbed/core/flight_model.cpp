@@ -45,6 +45,18 @@ void Engines::setCombustion(int engine, bool on) {
   }
 }
 
+void Engines::fit(int newType, int newCount) {
+  type = newType;
+  count = newCount;
+  const bool runs = type != kNone;
+  const bool propeller = type == kPiston || type == kHelicopter || type == kTurboprop;
+  for (int i = 0; i < kSlots; ++i) {
+    engineRpm[i] = runs ? kStartRpm : 0;
+    propRpm[i] = propeller ? engineRpm[i] : 0;
+    combustion[i] = runs;
+  }
+}
+
 void FlightModel::place(const GeoPosition& position, double headingDeg) {
   state_.position = position;
   state_.position.longitudeDeg = wrapLongitudeDeg(position.longitudeDeg);

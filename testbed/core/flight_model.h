@@ -45,16 +45,22 @@ struct AircraftState {
 
 struct Engines {
   static constexpr int kSlots = 4;
-  int type = 0;  // the simulator's engine types: 0 piston, 1 jet, 2 none, 3 helo, 4 rocket, 5 turboprop
+  static constexpr double kStartRpm = 2400;
+  // The simulator's engine types.
+  static constexpr int kPiston = 0, kJet = 1, kNone = 2, kHelicopter = 3, kRocket = 4, kTurboprop = 5;
+  int type = kPiston;
   int count = 1;
-  double engineRpm[kSlots] = {2400, 0, 0, 0};
-  double propRpm[kSlots] = {2400, 0, 0, 0};
+  double engineRpm[kSlots] = {kStartRpm, 0, 0, 0};
+  double propRpm[kSlots] = {kStartRpm, 0, 0, 0};
   bool combustion[kSlots] = {true, false, false, false};
 
   // `engine` 1-4, or 0 for every one. A turning engine burns and a stopped one does not;
   // setCombustion may say otherwise afterwards (a windmilling propeller).
   void setRpm(int engine, double rpm, double propRpm);
   void setCombustion(int engine, bool on);
+  // A newly loaded aircraft's engines: every one running at the start speed, the propeller
+  // turning with it where there is one (none on a jet or rocket; type 2 has no engine running).
+  void fit(int newType, int newCount);
 };
 
 enum class StallWarningMode { Auto, On, Off };

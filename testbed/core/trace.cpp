@@ -25,7 +25,7 @@ std::string traceHeader() {
          "ac_lat,ac_lon,ac_alt,ac_heading,ac_pitch,ac_bank,ac_ground,slew,surface,foreground,"
          "keys,mouse,sight_heading,sight_pitch,sight_bank,site_faults,loading,"
          "u_mode,u_lat,u_lon,u_alt,u_cam_e,u_cam_u,u_cam_n,u_sight_heading,u_sight_pitch,u_sight_bank,"
-         "view_name\n";
+         "g,alpha,stall_warn,view_name\n";
 }
 
 std::string formatTraceRow(const TraceRow& r) {
@@ -76,6 +76,9 @@ std::string formatTraceRow(const TraceRow& r) {
   for (double v : {u.camera.x, u.camera.y, u.camera.z, u.sight.headingDeg, u.sight.pitchDeg, u.sight.bankDeg}) {
     append(s, "%.4f", v);
   }
+  append(s, "%.4f", r.gForce);
+  append(s, "%.4f", r.alphaDeg);
+  appendInt(s, r.stallWarning ? 1 : 0);
   for (char c : r.viewName) s += (c == ',' || c == '\n' || c == '\r') ? ';' : c;
   s += '\n';
   return s;

@@ -13,8 +13,9 @@
 // found broken this frame, a fault word of site_faults.h); loading (1 while a flight loads: no
 // camera stages run, the camera columns keep the last frame's values); u_mode, u_lat, u_lon,
 // u_alt, u_cam_e/u/n, u_sight_heading/pitch/bank (the undocked view: its mode, 0 while it is
-// closed, its view's position, its camera and line of sight); view_name (the view-name routine's
-// text).
+// closed, its view's position, its camera and line of sight); g, alpha, stall_warn (the load
+// factor, the angle of attack in degrees and the stall warning, as the simulator's variables
+// serve them this frame); view_name (the view-name routine's text).
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,9 @@ struct TraceRow {
   bool foreground = false;
   std::uint32_t keyMessages = 0;
   std::uint32_t mouseMessages = 0;
+  double gForce = 0;
+  double alphaDeg = 0;
+  bool stallWarning = false;
   std::string viewName;
 };
 

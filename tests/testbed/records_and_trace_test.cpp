@@ -55,6 +55,9 @@ TEST(Trace, RowsMatchTheHeader) {
   row.viewName = "Spot, Plane";
   row.sight = {271.5, -3.25, 0.5};
   row.siteFaults = siteFaultWord(SITE_EXTERIOR, FAULT_ECX);
+  row.gForce = 1.26;
+  row.alphaDeg = -2.5;
+  row.stallWarning = true;
   const std::vector<std::string> header = split(traceHeader());
   const std::vector<std::string> cells = split(formatTraceRow(row));
   ASSERT_EQ(header.size(), cells.size());
@@ -83,6 +86,9 @@ TEST(Trace, RowsMatchTheHeader) {
   EXPECT_EQ("-3.2500", cell("sight_pitch"));
   EXPECT_EQ("0.5000", cell("sight_bank"));
   EXPECT_EQ(std::to_string(1u << 15), cell("site_faults"));
+  EXPECT_EQ("1.2600", cell("g"));
+  EXPECT_EQ("-2.5000", cell("alpha"));
+  EXPECT_EQ("1", cell("stall_warn"));
   EXPECT_EQ("Spot; Plane", cell("view_name"));
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -542,6 +543,32 @@ TEST(StandIn, ServesTheFlightsVariablesToModules) {
   EXPECT_GT(peakG, 1.5);  // the gear's stroke: at most 1 + 2 / (0.15 x 9.81) = 2.36
   EXPECT_LT(peakG, 2.36);
   EXPECT_NEAR(0, rows.back()[kVarVerticalSpeed], 1e-9);
+}
+
+// A loaded aircraft brings its engines from its aircraft.cfg: three jets here.
+TEST(StandIn, TakesTheEnginesFromTheLoadedAircraftsConfig) {
+  StandInInstall install;
+  ASSERT_TRUE(install.ready());
+  ASSERT_TRUE(install.addModule(L"TestModule.dll", L"TestModule.dll"));
+  {
+    std::ofstream cfg(install.folder() / L"Aircraft" / L"hp52_hampden" / L"aircraft.cfg");
+    cfg << "[GeneralEngineData]\r\nengine_type = 1 //0=Piston, 1=Jet\r\n"
+           "Engine.0 = -14.5, -1.4, 0.6\r\nEngine.1 = -14.5, 1.4, 0.6\r\nEngine.2 = -14.5, 0, 0.6\r\n";
+  }
+  ASSERT_EQ(0, install.run("0 aircraft hp52_hampden\n1 quit\n")) << install.log();
+  EXPECT_TRUE(contains(install.log(), "Engines: 3 of type 1")) << install.log();
+  const std::vector<std::vector<double>> rows = readVariableRows(install.readText(L"Modules\\TestModule.vars.csv"));
+  ASSERT_FALSE(rows.empty());
+  const std::vector<double>& v = rows.back();
+  EXPECT_EQ(1, v[kVarEngineType]);
+  EXPECT_EQ(3, v[kVarNumberOfEngines]);
+  EXPECT_EQ(2400, v[kVarEngine1Rpm + 2]);
+  EXPECT_EQ(0, v[kVarProp1Rpm]);
+  // Standing on its wheels: 1 g, no warning, in the trace as served.
+  const TraceTable& t = install.trace();
+  ASSERT_GT(t.rows(), 0u);
+  EXPECT_NEAR(1, t.number(t.rows() - 1, "g"), 1e-3);
+  EXPECT_EQ(0, t.number(t.rows() - 1, "stall_warn"));
 }
 
 TEST(StandIn, RefusesABadScenarioBeforeStarting) {
