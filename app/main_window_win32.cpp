@@ -73,6 +73,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   settingsPage_->showSettings(settingsFlags_);
   ShowWindow(handle(), showCommand);
   viewpoints_.start(handle(), dataFolder_);
+  buildStorePages();
   const input::KeysBindStatus bindings = loadBindings();
 
   statusTick();
@@ -104,6 +105,10 @@ void MainWindow::writeLayoutFile() const {
   }
   for (std::size_t i = 0; i < kSettingCount; ++i)
     line("setting." + std::to_string(i), settingsPage_->settingSwitch(static_cast<Setting>(i)).bounds());
+  for (int i = 0; cameraPage_ && i < kCameraParameterCount; ++i)
+    line("camera." + std::to_string(i), cameraPage_->row(static_cast<CameraParameter>(i)).slider().bounds());
+  for (int i = 0; effectsPage_ && i < kEffectCount; ++i)
+    line("effect." + std::to_string(i), effectsPage_->row(static_cast<Effect>(i)).slider().bounds());
   writeFileAtomically(*file, std::vector<std::uint8_t>(lines.begin(), lines.end()));
 }
 
@@ -118,6 +123,14 @@ void MainWindow::setIcons() {
 void MainWindow::buildPages() {
   settingsPage_ = static_cast<ui::SettingsPage*>(
       &layer_.addPage(ui::PageId::Settings, std::make_unique<ui::SettingsPage>(static_cast<ui::SettingsPageOwner&>(*this))));
+}
+
+void MainWindow::buildStorePages() {
+  if (ui::CameraPageModel* model = viewpoints_.cameraPageModel())
+    cameraPage_ = static_cast<ui::CameraPage*>(&layer_.addPage(ui::PageId::Camera, std::make_unique<ui::CameraPage>(*model)));
+  if (ui::EffectsPageModel* model = viewpoints_.effectsPageModel())
+    effectsPage_ =
+        static_cast<ui::EffectsPage*>(&layer_.addPage(ui::PageId::Effects, std::make_unique<ui::EffectsPage>(*model)));
 }
 
 SettingsLoad MainWindow::loadSettingsFile() {
@@ -177,6 +190,8 @@ ui::DialogResult MainWindow::showMessage(ui::MessageKind kind, const std::wstrin
 void MainWindow::statusTick() {
   const LinkReport link = link_.linkReport();
   viewpoints_.statusTick(link);
+  if (cameraPage_) cameraPage_->refresh();
+  if (effectsPage_) effectsPage_->refresh();
   layer_.setStatusText(text(statusLineTextId(link)));
   launchMarker_.tick(link_.simulatorFolder(), settingsFlags_[Setting::LaunchWithFs], programPath_);
   applyMissingModuleRule(link);

@@ -21,6 +21,8 @@
 #include "input/input_exchange.h"
 #include "input/keys_bind.h"
 #include "ui/dialogs.h"
+#include "ui/pages/camera_page.h"
+#include "ui/pages/effects_page.h"
 #include "ui/pages/main_layer.h"
 #include "ui/pages/settings_page.h"
 #include "ui/widget_window_win32.h"
@@ -61,6 +63,8 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   static constexpr UINT kStatusTickMs = 250;
 
   void buildPages();
+  // The pages over the viewpoints' store, once it exists.
+  void buildStorePages();
   SettingsLoad loadSettingsFile();
   input::KeysBindStatus loadBindings();
   void applySettings();
@@ -94,6 +98,8 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   ViewpointHost viewpoints_;
   ui::MainLayer layer_;
   ui::SettingsPage* settingsPage_ = nullptr;
+  ui::CameraPage* cameraPage_ = nullptr;
+  ui::EffectsPage* effectsPage_ = nullptr;
 };
 
 }  // namespace zelto

@@ -33,6 +33,8 @@ void ViewpointHost::start(HWND window, const std::optional<std::wstring>& dataFo
   store_->loadStatic();
   operations_.emplace(*store_, camera_, dialogs_, [this] { return hooks_.table().lists(); });
   operations_->setAirportCameras(&airports_);
+  cameraModel_.emplace(*store_);
+  effectsModel_.emplace(*store_, [this] { return engine_.readStatus(); }, [this] { publishEffectLevels(); });
   publishBindings();
 }
 

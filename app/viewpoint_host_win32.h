@@ -17,6 +17,7 @@
 #include "camera/camera_engine.h"
 #include "input/controller_input.h"
 #include "input/hook_state.h"
+#include "ui/pages/store_page_models.h"
 #include "viewpoints/airport_viewpoints.h"
 #include "viewpoints/viewpoint_operations.h"
 #include "viewpoints/viewpoint_store.h"
@@ -40,6 +41,10 @@ class ViewpointHost {
 
   // The controller thread's bindings: the command lists and the viewpoints' buttons.
   input::ControllerBindings controllerBindings(const input::BindingLists& lists) const;
+
+  // The camera and effects pages' models over the store, once started.
+  ui::CameraPageModel* cameraPageModel() { return cameraModel_ ? &*cameraModel_ : nullptr; }
+  ui::EffectsPageModel* effectsPageModel() { return effectsModel_ ? &*effectsModel_ : nullptr; }
 
  private:
   // Forwards to the camera engine.
@@ -98,6 +103,8 @@ class ViewpointHost {
   std::vector<input::ViewpointKeyBinding> keysPublished_;
   std::vector<input::ViewpointButtonBinding> buttonsPublished_;
   std::optional<camera::EffectLevelsRecord> levelsPublished_;
+  std::optional<ui::StoreCameraModel> cameraModel_;
+  std::optional<ui::StoreEffectsModel> effectsModel_;
 };
 
 }  // namespace zelto
