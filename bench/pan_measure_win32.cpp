@@ -7,8 +7,10 @@
 // Smoothness: the coefficient of variation, frame by frame, of the picture's turn rate (the
 // line of sight's heading step over the frame's interval, trace columns sight_heading and t),
 // over the steady part of each pan. Latency: from the key's press to the first frame whose line
-// of sight moved; the press is stamped with the newest trace row's time, so a figure can be up to
-// one frame interval too long.
+// of sight moved at all (0.001 degrees), both on the performance counter (trace column clock);
+// how fast the pan then speeds up is the user's pan weight. The engines are stopped
+// and the aircraft is at rest, so that the camera's effects (engine vibration, ground rumble),
+// which move the picture on purpose, do not count as an uneven pan.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,43 +21,13 @@
 
 #include "common/sim_layout.h"
 #include "tests/e2e/e2e_flight_win32.h"
+#include "tests/e2e/pan_figures.h"
 
 namespace zelto::e2e {
 namespace {
 
 constexpr Key kShiftKey{VK_SHIFT, false};
 constexpr Key kLeft{VK_LEFT, true};
-
-double variationOfTurnRate(const testbed::TraceTable& t, double from, double to) {
-  std::vector<double> rates;
-  for (std::size_t i = t.rowAt(from) + 1; i < t.rows() && t.number(i, "t") <= to; ++i) {
-    const double dt = t.number(i, "t") - t.number(i - 1, "t");
-    const double step = std::remainder(t.number(i, "sight_heading") - t.number(i - 1, "sight_heading"), 360.0);
-    if (dt > 0) rates.push_back(step / dt);
-  }
-  if (rates.size() < 3) return NAN;
-  double sum = 0, squares = 0;
-  for (double r : rates) sum += r;
-  const double mean = sum / rates.size();
-  for (double r : rates) squares += (r - mean) * (r - mean);
-  return std::sqrt(squares / rates.size()) / std::fabs(mean);
-}
-
-// Seconds from the press to the first frame whose line of sight moved (by more than 0.05
-// degrees from where it was at the press); NaN when none did or it was not at rest (moving by
-// more than 0.02 degrees over the two frames before).
-double latencyOf(const testbed::TraceTable& t, double pressedAt) {
-  const std::size_t at = t.rowAt(pressedAt);
-  if (at < 2 || at >= t.rows()) return NAN;
-  const double heading = t.number(at, "sight_heading");
-  if (std::fabs(std::remainder(heading - t.number(at - 2, "sight_heading"), 360.0)) > 2e-2) return NAN;
-  for (std::size_t i = at + 1; i < t.rows(); ++i) {
-    if (std::fabs(std::remainder(t.number(i, "sight_heading") - heading, 360.0)) > 5e-2) {
-      return t.number(i, "t") - pressedAt;
-    }
-  }
-  return NAN;
-}
 
 double percentile(std::vector<double> v, double p) {
   v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
@@ -65,7 +37,7 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void measure(int rate) {
-  Flight flight({true, flightSettings(), "0 fps " + std::to_string(rate) + "\n"});
+  Flight flight({true, flightSettings(), "0 fps " + std::to_string(rate) + "\n0 engines 2 0\n"});
   std::string failure;
   if (!flight.start(failure)) {
     std::printf("%4d fps: the flight did not start: %s\n", rate, failure.c_str());
@@ -84,14 +56,14 @@ void measure(int rate) {
     p.hold = flight.holdKeys({kShiftKey, kLeft}, 2.0);
     flight.waitTraceSeconds(0.8);
   }
-  // The presses in the spot view: the cockpit's line of sight is never at rest (the engine's
-  // vibration and the ground's rumble shake it).
-  flight.pickView(sim::kMenuItemExterior);
-  flight.waitTraceSeconds(1.0);
   std::vector<Hold> taps;
-  for (int i = 0; i < 10; ++i) {
-    taps.push_back(flight.holdKeys({kShiftKey, kLeft}, 0.25));
-    flight.waitTraceSeconds(1.2);  // the glide after the release ends: at rest before the next
+  for (unsigned menuItem : {sim::kMenuItemInterior, sim::kMenuItemExterior}) {
+    flight.pickView(menuItem);
+    flight.waitTraceSeconds(1.0);
+    for (int i = 0; i < 10; ++i) {
+      taps.push_back(flight.holdKeys({kShiftKey, kLeft}, 0.25));
+      flight.waitTraceSeconds(1.2);  // the glide after the release ends: at rest before the next
+    }
   }
   const testbed::TraceTable t = flight.trace();
   flight.closeSimulator();
@@ -99,10 +71,10 @@ void measure(int rate) {
 
   std::printf("%4d fps:", rate);
   for (const Pan& p : pans) {
-    std::printf("  %s %.2f %%", p.view, 100 * variationOfTurnRate(t, p.hold.pressedAt + 0.6, p.hold.releasedAt));
+    std::printf("  %s %.2f %%", p.view, 100 * turnRate(t, p.hold.pressedAt + 0.6, p.hold.releasedAt).variation);
   }
   std::vector<double> latencies;
-  for (const Hold& h : taps) latencies.push_back(latencyOf(t, h.pressedAt));
+  for (const Hold& h : taps) latencies.push_back(panLatency(t, h.pressedClock));
   const auto measured = std::count_if(latencies.begin(), latencies.end(), [](double x) { return !std::isnan(x); });
   std::printf("  latency median %.1f ms, 95th %.1f ms (%d presses)\n", 1000 * percentile(latencies, 0.5),
               1000 * percentile(latencies, 0.95), static_cast<int>(measured));

@@ -198,6 +198,7 @@ void StandIn::writeTrace(const CameraFrame& camera) {
   const ViewObject view(view_);
   TraceRow row;
   row.timeSeconds = simSeconds_;
+  row.clockSeconds = static_cast<double>(lastFrameCounter_) / frequency_.QuadPart;
   row.mode = view.mode();
   row.recordNumber = view.recordNumber();
   row.eyeOffset = view.eyeOffset();

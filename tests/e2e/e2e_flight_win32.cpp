@@ -275,9 +275,17 @@ testbed::TraceTable Flight::trace() const {
 
 void Flight::sendKey(Key key, bool down) { testbed::sendKey(key.virtualKey, down, key.extended); }
 
+double clockSeconds() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) / frequency.QuadPart;
+}
+
 Hold Flight::holdKeys(std::initializer_list<Key> keys, double seconds, const std::function<void()>& eachPoll) {
+  const double pressedClock = clockSeconds();
   for (const Key& k : keys) sendKey(k, true);
-  Hold hold{traceTime(), 0};
+  Hold hold{traceTime(), 0, pressedClock};
   waitUntilTraceTime(hold.pressedAt + seconds, eachPoll);
   hold.releasedAt = traceTime();
   for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) sendKey(*k, false);

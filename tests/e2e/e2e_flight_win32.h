@@ -43,7 +43,11 @@ inline constexpr Key kUpArrow{VK_UP, true};
 struct Hold {
   double pressedAt;
   double releasedAt;
+  double pressedClock = 0;  // the press on the performance counter, in seconds (trace column clock)
 };
+
+// The performance counter now, in seconds.
+double clockSeconds();
 
 class Flight {
  public:

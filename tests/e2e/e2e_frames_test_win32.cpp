@@ -4,20 +4,17 @@
 // extrapolates the pose to the frame), and the flight must settle again after the reload.
 #include <windows.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_flight_win32.h"
+#include "tests/e2e/pan_figures.h"
 
 namespace zelto::e2e {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Timed so that Zelto has settled on the flight (a few seconds after the start) before the
 // first event.
@@ -36,24 +33,6 @@ constexpr char kScenario[] =
     "33 aircraft socata_tb9\n";
 constexpr double kFirstEvent = 10;
 constexpr double kEnd = 37;
-
-// The picture's turn rate, frame by frame (degrees per second of the line of sight), between
-// two trace times; its coefficient of variation is the pan's smoothness.
-double panVariation(const testbed::TraceTable& t, double from, double to, double* meanRate) {
-  std::vector<double> rates;
-  for (std::size_t i = t.rowAt(from) + 1; i < t.rows() && t.number(i, "t") <= to; ++i) {
-    const double dt = t.number(i, "t") - t.number(i - 1, "t");
-    const double step = std::remainder(t.number(i, "sight_heading") - t.number(i - 1, "sight_heading"), 360.0);
-    if (dt > 0) rates.push_back(step / dt);
-  }
-  if (rates.size() < 5) return NAN;
-  double sum = 0, squares = 0;
-  for (double r : rates) sum += r;
-  const double mean = sum / rates.size();
-  for (double r : rates) squares += (r - mean) * (r - mean);
-  *meanRate = mean;
-  return std::sqrt(squares / rates.size()) / std::fabs(mean);
-}
 
 TEST(EndToEndFrames, UnevenFramesStallsAndReloadsKeepTheCameraOnTheFlight) {
   Flight flight({true, flightSettings(), kScenario});
@@ -83,22 +62,22 @@ TEST(EndToEndFrames, UnevenFramesStallsAndReloadsKeepTheCameraOnTheFlight) {
   }
   // Smooth pans: the line of sight turns at an even rate frame by frame, at 15 and 144 frames a
   // second (the pose is extrapolated to each frame), and Zelto steers again after the reload.
-  double slowRate = 0, fastRate = 0, reloadedRate = 0;
-  const double slowVariation = panVariation(t, slow.pressedAt + 0.6, slow.releasedAt, &slowRate);
-  const double fastVariation = panVariation(t, fast.pressedAt + 0.6, fast.releasedAt, &fastRate);
-  panVariation(t, reloaded.pressedAt + 0.6, reloaded.releasedAt, &reloadedRate);
+  const TurnRate slowPan = turnRate(t, slow.pressedAt + 0.6, slow.releasedAt);
+  const TurnRate fastPan = turnRate(t, fast.pressedAt + 0.6, fast.releasedAt);
+  const TurnRate reloadedPan = turnRate(t, reloaded.pressedAt + 0.6, reloaded.releasedAt);
+  const double slowVariation = slowPan.variation, fastVariation = fastPan.variation;
   std::printf("pan variation: %.4f at 15 fps, %.4f at 144 fps\n", slowVariation, fastVariation);
   RecordProperty("pan_variation_15fps", std::to_string(slowVariation));
   RecordProperty("pan_variation_144fps", std::to_string(fastVariation));
-  EXPECT_NEAR(-6.0, slowRate, 1.5);
-  EXPECT_NEAR(-6.0, fastRate, 1.5);
+  EXPECT_NEAR(-6.0, slowPan.mean, 1.5);
+  EXPECT_NEAR(-6.0, fastPan.mean, 1.5);
   // At 15 frames a second a frame turns 0.4 degrees; a pose used as it is, up to a camera tick
   // (10 ms) old, would be off by up to 0.06 of them. Extrapolated, a few hundredths remain under
   // Wine. At 144 frames a second the frames' own timing
   // on a loaded machine dominates, so only the figure is printed (bench/RESULTS.md has the
   // measured ones).
   EXPECT_LT(slowVariation, 0.08);
-  EXPECT_NEAR(-6.0, reloadedRate, 1.5) << flight.logText();
+  EXPECT_NEAR(-6.0, reloadedPan.mean, 1.5) << flight.logText();
   EXPECT_GE(flight.countLogLines("Flight up and settled"), 2u) << flight.logText();
 }
 
