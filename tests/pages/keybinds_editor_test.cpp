@@ -247,5 +247,34 @@ TEST(KeybindsEditor, ResetPutsTheDefaultsBackOnlyOnYes) {
   EXPECT_EQ(1, f.model.saves);
 }
 
+TEST(KeybindsEditor, TheViewpointsWithAKeyOrAButtonShareTheirTriggers) {
+  struct NoCamera : CameraSettingsPort {
+    CameraSettings readCameraSettings() const override { return {}; }
+    void setCameraSettings(const CameraSettings&) override {}
+  } camera;
+  struct NoMessages : ViewpointMessages {
+    void show(const std::wstring&) override {}
+  } messages;
+  ViewpointStore store(L"", [](const std::wstring&) { return true; }, camera, messages);
+  Viewpoint seat = makeViewpoint(ViewKind::Interior), wing = seat, tower = makeViewpoint(ViewKind::Static);
+  seat.name = L"Seat";
+  seat.hasKey = true;
+  seat.key = {'S', input::kModCtrl};
+  wing.name = L"Wing";  // neither key nor button
+  tower.name = L"Tower";
+  tower.hasButton = true;
+  tower.button = {0, 0, 0, 3, 0};
+  store.viewpoints(ViewKind::Interior) = {seat, wing};
+  store.viewpoints(ViewKind::Static) = {tower};
+  const std::vector<ViewpointTriggerUse> uses = viewpointTriggerUses(store);
+  ASSERT_EQ(2u, uses.size());
+  EXPECT_EQ(L"Seat", uses[0].name);
+  EXPECT_EQ((input::KeyBinding{'S', input::kModCtrl}), uses[0].key);
+  EXPECT_FALSE(uses[0].button);
+  EXPECT_EQ(L"Tower", uses[1].name);
+  EXPECT_FALSE(uses[1].key);
+  EXPECT_EQ((input::ButtonBinding{0, 0, 0, 3, 0}), uses[1].button);
+}
+
 }  // namespace
 }  // namespace zelto::ui

@@ -8,75 +8,32 @@
 # references with the new shots.
 set -euo pipefail
 gallery="$1"
-references="$2"
-out="$3"
+screenshot_references="$2"
+screenshot_out="$3"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-mkdir -p "$out"
+mkdir -p "$screenshot_out"
 export ZELTO_WINEPREFIX="$(dirname "$(dirname "$gallery")")/wineprefix-gallery"
 unset DISPLAY
 source "$here/scripts/wine-env.sh"
-
-tolerance_per_mille=1   # differing pixels allowed, per thousand (the drawing is deterministic)
-fuzz=6%                 # colour distance below which two pixels count as equal
-
-free_display() {
-  local n
-  for n in $(seq 140 200); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-  done
-  return 1
-}
+source "$here/tests/support/screenshots.sh"
 
 shoot() {  # shoot WIDTH HEIGHT NAME
-  local n xvfb ready gallery_pid
-  n="$(free_display)"
-  Xvfb ":$n" -screen 0 "$1x$2x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  local ready gallery_pid status=0
+  start_screen "$1" "$2"
   zelto_wine_init
-  ready="$out/$3.ready"
+  ready="$screenshot_out/$3.ready"
   rm -f "$ready"
   wine "$gallery" --ready-file "$(winepath -w "$ready")" --exit-after 60000 </dev/null >/dev/null 2>&1 &
   gallery_pid=$!
-  for _ in $(seq 1 600); do [ -f "$ready" ] && break; sleep 0.1; done
-  local status=0
-  if [ -f "$ready" ]; then
-    read -r x y w h < "$ready"
-    sleep 0.5
-    import -display ":$n" -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$3.png" || status=1
+  if wait_for_file "$ready"; then
+    shoot_client "$ready" "$3" || status=1
   else
     echo "gallery: no window on the $1x$2 screen" >&2
     status=1
   fi
-  wineserver -k 2>/dev/null || true
+  stop_screen
   wait "$gallery_pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
   return $status
-}
-
-compare_with_reference() {  # compare_with_reference NAME
-  local shot="$out/$1.png" reference="$references/$1.png"
-  if [ "${ZELTO_UPDATE_REFERENCES:-0}" = 1 ]; then
-    cp "$shot" "$reference"
-    echo "$1: reference updated"
-    return 0
-  fi
-  local shot_size reference_size
-  shot_size="$(identify -format '%wx%h' "$shot")"
-  reference_size="$(identify -format '%wx%h' "$reference")"
-  if [ "$shot_size" != "$reference_size" ]; then
-    echo "$1: FAILED, the window is $shot_size, the reference $reference_size" >&2
-    return 1
-  fi
-  local differing total allowed
-  differing="$(compare -metric AE -fuzz "$fuzz" "$reference" "$shot" "$out/$1-difference.png" 2>&1 >/dev/null || true)"
-  differing="${differing%% *}"
-  total=$(( ${shot_size%x*} * ${shot_size#*x} ))
-  allowed=$(( total * tolerance_per_mille / 1000 ))
-  echo "$1: $differing of $total pixels differ (at most $allowed allowed)"
-  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ]
 }
 
 failed=0

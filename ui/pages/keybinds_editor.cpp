@@ -100,6 +100,20 @@ input::BindingTable tableOf(const input::BindingLists& lists) {
 
 }  // namespace
 
+std::vector<ViewpointTriggerUse> viewpointTriggerUses(const ViewpointStore& store) {
+  std::vector<ViewpointTriggerUse> uses;
+  for (ViewKind kind : {ViewKind::Interior, ViewKind::Exterior, ViewKind::Static}) {
+    for (const Viewpoint& v : store.viewpoints(kind)) {
+      if (!v.hasKey && !v.hasButton) continue;
+      ViewpointTriggerUse use{v.name, std::nullopt, std::nullopt};
+      if (v.hasKey) use.key = v.key;
+      if (v.hasButton) use.button = v.button;
+      uses.push_back(std::move(use));
+    }
+  }
+  return uses;
+}
+
 std::vector<std::wstring> KeybindsEditor::bindingNames(const input::BindingLists& lists, int row) const {
   const Controllers controllers{model_.controllers()};
   if (isAxisRow(row)) return axisBindingNames(lists.axes[axisOfRow(row)], controllers);

@@ -14,6 +14,7 @@
 #include "input/controller_device.h"
 #include "ui/widget_listener.h"
 #include "viewpoints/viewpoint_ports.h"
+#include "viewpoints/viewpoint_store.h"
 
 namespace zelto::ui {
 
@@ -23,6 +24,9 @@ struct ViewpointTriggerUse {
   std::optional<input::KeyBinding> key;
   std::optional<input::ButtonBinding> button;
 };
+
+// The viewpoints of the store (the aircraft's and the static ones) that have a key or a button.
+std::vector<ViewpointTriggerUse> viewpointTriggerUses(const ViewpointStore& store);
 
 class KeybindsModel {
  public:

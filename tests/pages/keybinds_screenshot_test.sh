@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The key bindings page and its dialogs (Set a key, Add an axis, Axis settings) on a
+# 768-pixel-high and a 2160-pixel-high screen, each compared with its reference image.
+#   keybinds_screenshot_test.sh SCREENS_EXE REFERENCE_DIR OUTPUT_DIR
+# One Xvfb display and wineserver per screen; the program shows the views one after the other
+# and waits for each shot. ZELTO_UPDATE_REFERENCES=1 replaces the references with the new shots.
+set -euo pipefail
+screens="$1"
+screenshot_references="$2"
+screenshot_out="$3"
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+mkdir -p "$screenshot_out"
+export ZELTO_WINEPREFIX="$(dirname "$(dirname "$screens")")/wineprefix-gallery"
+unset DISPLAY
+source "$here/scripts/wine-env.sh"
+source "$here/tests/support/screenshots.sh"
+
+views=(keybinds_page keybinds_set_key keybinds_add_axis keybinds_axis_settings)
+failed=0
+
+shoot_screen() {  # shoot_screen WIDTH HEIGHT SUFFIX
+  local ready="$screenshot_out/keybinds_$3.ready" pid i name
+  start_screen "$1" "$2"
+  zelto_wine_init
+  rm -f "$ready".*
+  wine "$screens" --ready-file "$(winepath -w "$ready")" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for i in "${!views[@]}"; do
+    name="${views[$i]}_$3"
+    if wait_for_file "$ready.$i" && shoot_client "$ready.$i" "$name"; then
+      compare_with_reference "$name" || failed=1
+    else
+      echo "$name: no window on the $1x$2 screen" >&2
+      failed=1
+    fi
+    touch "$ready.$i.done"
+  done
+  wait "$pid" 2>/dev/null || failed=1
+  stop_screen
+}
+
+shoot_screen 1366 768 768
+shoot_screen 3840 2160 2160
+exit $failed
