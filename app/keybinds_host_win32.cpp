@@ -6,12 +6,10 @@
 
 namespace zelto {
 
-void KeybindsHost::attach(HWND window, std::optional<std::wstring> keysBindPath) {
-  window_ = window;
-  keysBindPath_ = std::move(keysBindPath);
+void HookCaptureInput::beginKeyCapture() {
+  if (window_) hooks_.beginCapture(input::wordOfWindow(window_), input::kCaptureMessage);
 }
 
-// The hooks take the lists at once (same thread), the controller thread with its next pass.
 void KeybindsHost::setBindings(const input::BindingLists& lists) {
   hooks_.table().setLists(lists);
   controllers_.updateBindings(viewpoints_.controllerBindings ? viewpoints_.controllerBindings(lists)
@@ -23,10 +21,6 @@ void KeybindsHost::setBindings(const input::BindingLists& lists) {
 
 std::vector<ui::ViewpointTriggerUse> KeybindsHost::viewpointTriggers() const {
   return viewpoints_.triggers ? viewpoints_.triggers() : std::vector<ui::ViewpointTriggerUse>{};
-}
-
-void KeybindsHost::beginKeyCapture() {
-  if (window_) hooks_.beginCapture(input::wordOfWindow(window_), input::kCaptureMessage);
 }
 
 }  // namespace zelto

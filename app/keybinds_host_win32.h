@@ -1,6 +1,6 @@
 // The key bindings page's side in the program: the master binding table (the hooks' table,
-// which the UI thread owns), keys.bind, the controller thread's snapshot, and the hooks'
-// capture and the controllers for the page's dialogs.
+// which the UI thread owns), keys.bind and the controller thread's snapshot; and the capture
+// the dialogs that wait for a key, a button or an axis use (the page's and the viewpoints').
 #pragma once
 
 #include <windows.h>
@@ -14,33 +14,19 @@
 #include "input/controller_host_win32.h"
 #include "input/controller_input.h"
 #include "input/hook_state.h"
-#include "input/input_exchange.h"
 #include "ui/pages/capture_dialogs.h"
 #include "ui/pages/keybinds_editor.h"
 
 namespace zelto {
 
-// What the viewpoints add: their own keys and buttons, and the controller thread's full snapshot.
-struct KeybindsViewpoints {
-  std::function<std::vector<ui::ViewpointTriggerUse>()> triggers;
-  std::function<input::ControllerBindings(const input::BindingLists&)> controllerBindings;
-};
-
-class KeybindsHost final : public ui::KeybindsModel, public ui::CaptureInput {
+// The hooks' capture for one window, and the controllers as the controller thread publishes them.
+class HookCaptureInput final : public ui::CaptureInput {
  public:
-  KeybindsHost(input::HookState& hooks, input::ControllerInput& controllers, KeybindsViewpoints viewpoints)
-      : hooks_(hooks), controllers_(controllers), modifiers_(hooks.exchange()), viewpoints_(std::move(viewpoints)) {}
+  HookCaptureInput(input::HookState& hooks, input::ControllerInput& controllers)
+      : hooks_(hooks), controllers_(controllers), modifiers_(hooks.exchange()) {}
+  // The window whose dialogs capture.
+  void setWindow(HWND window) { window_ = window; }
 
-  // The window whose dialogs capture, and keys.bind's path (none: changes last for this run).
-  void attach(HWND window, std::optional<std::wstring> keysBindPath);
-
-  // KeybindsModel
-  input::BindingLists bindings() const override { return hooks_.table().lists(); }
-  void setBindings(const input::BindingLists& lists) override;
-  std::vector<ui::ViewpointTriggerUse> viewpointTriggers() const override;
-  std::vector<input::ControllerDevice> controllers() const override { return controllers_.readDevices(); }
-
-  // CaptureInput
   void beginKeyCapture() override;
   void endKeyCapture() override { hooks_.endCapture(); }
   std::vector<input::ControllerDevice> controllers() override { return controllers_.readDevices(); }
@@ -51,8 +37,34 @@ class KeybindsHost final : public ui::KeybindsModel, public ui::CaptureInput {
   input::HookState& hooks_;
   input::ControllerInput& controllers_;
   input::ExchangeControllerHost modifiers_;
-  KeybindsViewpoints viewpoints_;
   HWND window_ = nullptr;
+};
+
+// What the viewpoints add: their own keys and buttons, and the controller thread's full snapshot.
+struct KeybindsViewpoints {
+  std::function<std::vector<ui::ViewpointTriggerUse>()> triggers;
+  std::function<input::ControllerBindings(const input::BindingLists&)> controllerBindings;
+};
+
+class KeybindsHost final : public ui::KeybindsModel {
+ public:
+  KeybindsHost(input::HookState& hooks, input::ControllerInput& controllers, KeybindsViewpoints viewpoints)
+      : hooks_(hooks), controllers_(controllers), viewpoints_(std::move(viewpoints)) {}
+
+  // keys.bind's path; without one the changes last for this run.
+  void setKeysBindPath(std::optional<std::wstring> path) { keysBindPath_ = std::move(path); }
+
+  input::BindingLists bindings() const override { return hooks_.table().lists(); }
+  // The hooks take the lists at once (same thread), the controller thread on its next pass,
+  // and keys.bind is saved.
+  void setBindings(const input::BindingLists& lists) override;
+  std::vector<ui::ViewpointTriggerUse> viewpointTriggers() const override;
+  std::vector<input::ControllerDevice> controllers() const override { return controllers_.readDevices(); }
+
+ private:
+  input::HookState& hooks_;
+  input::ControllerInput& controllers_;
+  KeybindsViewpoints viewpoints_;
   std::optional<std::wstring> keysBindPath_;
 };
 

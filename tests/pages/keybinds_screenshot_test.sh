@@ -15,6 +15,8 @@ unset DISPLAY
 source "$here/scripts/wine-env.sh"
 source "$here/tests/support/screenshots.sh"
 
+trap '[ -n "${screen_xvfb:-}" ] && stop_screen' EXIT
+
 views=(keybinds_page keybinds_set_key keybinds_add_axis keybinds_axis_settings)
 failed=0
 
@@ -37,6 +39,7 @@ shoot_screen() {  # shoot_screen WIDTH HEIGHT SUFFIX
   done
   wait "$pid" 2>/dev/null || failed=1
   stop_screen
+  screen_xvfb=
 }
 
 shoot_screen 1366 768 768
