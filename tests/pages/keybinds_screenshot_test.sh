@@ -2,8 +2,7 @@
 # The key bindings page and its dialogs (Set a key, Add an axis, Axis settings) on a
 # 768-pixel-high and a 2160-pixel-high screen, each compared with its reference image.
 #   keybinds_screenshot_test.sh SCREENS_EXE REFERENCE_DIR OUTPUT_DIR
-# One Xvfb display and wineserver per screen; the program shows the views one after the other
-# and waits for each shot. ZELTO_UPDATE_REFERENCES=1 replaces the references with the new shots.
+# One Xvfb display and wineserver per screen, the program started once per view. ZELTO_UPDATE_REFERENCES=1 replaces the references with the new shots.
 set -euo pipefail
 screens="$1"
 screenshot_references="$2"
@@ -17,27 +16,28 @@ source "$here/tests/support/screenshots.sh"
 
 trap '[ -n "${screen_xvfb:-}" ] && stop_screen' EXIT
 
-views=(keybinds_page keybinds_set_key keybinds_add_axis keybinds_axis_settings)
+views=(page set-key add-axis axis-settings)
 failed=0
 
 shoot_screen() {  # shoot_screen WIDTH HEIGHT SUFFIX
-  local ready="$screenshot_out/keybinds_$3.ready" pid i name
+  local ready pid view name
   start_screen "$1" "$2"
   zelto_wine_init
-  rm -f "$ready".*
-  wine "$screens" --ready-file "$(winepath -w "$ready")" </dev/null >/dev/null 2>&1 &
-  pid=$!
-  for i in "${!views[@]}"; do
-    name="${views[$i]}_$3"
-    if wait_for_file "$ready.$i" && shoot_client "$ready.$i" "$name"; then
+  for view in "${views[@]}"; do
+    name="keybinds_${view//-/_}_$3"
+    ready="$screenshot_out/$name.ready"
+    rm -f "$ready"
+    wine "$screens" "$view" --ready-file "$(winepath -w "$ready")" --exit-after 60000 </dev/null >/dev/null 2>&1 &
+    pid=$!
+    if wait_for_file "$ready" && shoot_client "$ready" "$name"; then
       compare_with_reference "$name" || failed=1
     else
       echo "$name: no window on the $1x$2 screen" >&2
       failed=1
     fi
-    touch "$ready.$i.done"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
-  wait "$pid" 2>/dev/null || failed=1
   stop_screen
   screen_xvfb=
 }
