@@ -62,7 +62,7 @@ void Slider::paint(Painter& painter) {
   const double span = range_.maximum - range_.minimum;
   const double share = span > 0 ? (value_ - range_.minimum) / span : 0;
   const int knobX = trackLeft() + static_cast<int>(std::lround(share * track.width));
-  painter.fillRoundRect(track, trackHeight / 2, enabled ? theme::kOutline : theme::kCard);
+  painter.fillRoundRect(track, trackHeight / 2, enabled ? theme::kOutline : theme::kRaised);  // seen on a card too
   painter.fillRoundRect({track.x, track.y, knobX - track.x, track.height}, trackHeight / 2,
                         enabled ? theme::kAccent : theme::kOutline);
   const int knobSide = s.px(theme::kSliderKnob);
