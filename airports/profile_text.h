@@ -1,15 +1,14 @@
 // A scenery.cfg read from its bytes, answering the three profile questions the way the system's
-// private-profile functions do: section and key names without regard to case, the first of
-// repeated keys wins, whitespace around names and values trimmed, one pair of enclosing quotes
-// dropped from a value, lines starting with ';' ignored. Bytes are taken as Latin-1.
+// private-profile functions do, through the INI reader with repeated sections merged (the
+// section list names each once). Bytes are taken as Latin-1.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "airports/scenery_config.h"
+#include "common/ini_file.h"
 
 namespace zelto::airports {
 
@@ -23,18 +22,9 @@ class ProfileText final : public ProfileSource {
                     std::uint32_t maxChars) override;
 
  private:
-  struct Entry {
-    std::wstring key;
-    std::wstring value;
-  };
-  struct Section {
-    std::wstring name;
-    std::wstring lowerName;
-    std::vector<Entry> entries;
-  };
-  const std::wstring* find(const std::wstring& section, const std::wstring& key) const;
+  std::optional<std::string_view> find(const std::wstring& section, const std::wstring& key) const;
 
-  std::vector<Section> sections_;
+  IniFile ini_;
 };
 
 }  // namespace zelto::airports

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "simlink/aircraft_config.h"
-#include "simlink/ini_file.h"
+#include "common/ini_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "simlink/aircraft_traits.h"
-#include "simlink/ini_file.h"
+#include "common/ini_file.h"
 
 namespace zelto {
 

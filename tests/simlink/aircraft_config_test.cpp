@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simlink/ini_file.h"
+#include "common/ini_file.h"
 #include "simlink/number_list.h"
 #include "tests/support/temp_folder.h"
 
@@ -68,6 +68,31 @@ TEST(IniFile, AnswersLikeThePrivateProfileReader) {
   EXPECT_FALSE(ini.value("gamma", "key"));
   EXPECT_EQ(ini.value("beta", "long")->size(), kIniValueMaxChars);
   EXPECT_EQ(ini.value("alpha", "key", 3), "fir");
+}
+
+TEST(IniFile, RepeatedSectionsAreReadByThePolicyAsked) {
+  const std::string text =
+      "[Area.1]\nLocal=a\n; Layer=9\n[Other]\nk=v\n[area.1]\nLocal=b\nLayer=3\n";
+  const IniFile firstWins(text);
+  const IniFile merged(text, RepeatedSections::Merged);
+  EXPECT_EQ(firstWins.value("AREA.1", "local"), "a");
+  EXPECT_FALSE(firstWins.value("area.1", "layer"));  // neither the comment nor the second section
+  EXPECT_EQ(merged.value("area.1", "Local"), "a");     // the first key of a name still wins
+  EXPECT_EQ(merged.value("area.1", "layer"), "3");
+  const std::vector<std::string_view> names = {"Area.1", "Other"};
+  EXPECT_EQ(firstWins.sectionNames(), names);
+  EXPECT_EQ(merged.sectionNames(), names);
+}
+
+TEST(IniFile, AnswersStayValidInCopiesAndMovesOfAShortFile) {
+  std::optional<IniFile> kept;
+  {
+    IniFile shortFile("[a]\nk=1");
+    const IniFile copy = shortFile;
+    kept.emplace(std::move(shortFile));
+    EXPECT_EQ(copy.value("a", "k"), "1");
+  }
+  EXPECT_EQ(kept->value("a", "k"), "1");
 }
 
 TEST(IniFile, ReadsTextWithAByteOrderMarkOrInUtf16) {

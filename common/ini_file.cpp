@@ -1,4 +1,4 @@
-#include "simlink/ini_file.h"
+#include "common/ini_file.h"
 
 #include <algorithm>
 
@@ -46,44 +46,70 @@ std::string iniTextOfBytes(const std::vector<unsigned char>& bytes) {
   return text;
 }
 
-IniFile::IniFile(std::string text) : text_(std::move(text)) { index(); }
+IniFile::IniFile(std::string text, RepeatedSections repeated)
+    : text_(std::make_shared<const std::string>(std::move(text))), repeated_(repeated) {
+  index();
+}
 
 void IniFile::index() {
-  std::string_view rest(text_);
+  std::string_view rest(*text_);
   while (!rest.empty()) {
     const std::size_t end = rest.find_first_of("\r\n");
     addLine(rest.substr(0, end));
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
+  current_ = nullptr;
 }
 
 void IniFile::addLine(std::string_view line) {
   line = trim(line);
-  if (line.empty()) return;
+  if (line.empty() || line.front() == ';') return;
   if (line.front() == '[') {
     const std::size_t close = line.rfind(']');
-    const std::string_view name = close == std::string_view::npos || close == 0
-                                      ? line.substr(1)
-                                      : line.substr(1, close - 1);
-    sections_.push_back({trim(name), {}});
+    openSection(trim(close == std::string_view::npos || close == 0 ? line.substr(1) : line.substr(1, close - 1)));
     return;
   }
-  if (sections_.empty()) return;  // lines before the first section belong to none
+  if (current_ == nullptr) return;  // lines before the first section belong to none
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
-  sections_.back().entries.push_back({trim(line.substr(0, equals)), unquote(trim(line.substr(equals + 1)))});
+  current_->entries.push_back({trim(line.substr(0, equals)), unquote(trim(line.substr(equals + 1)))});
+}
+
+void IniFile::openSection(std::string_view name) {
+  const auto earlier = std::find_if(sections_.begin(), sections_.end(),
+                                    [&](const Section& s) { return !s.repeat && sameName(s.name, name); });
+  if (earlier == sections_.end()) {
+    current_ = &sections_.emplace_back(Section{name, {}, false});
+  } else if (repeated_ == RepeatedSections::Merged) {
+    current_ = &*earlier;
+  } else {
+    current_ = &sections_.emplace_back(Section{name, {}, true});
+  }
+}
+
+const IniFile::Section* IniFile::find(std::string_view name) const {
+  const auto s = std::find_if(sections_.begin(), sections_.end(),
+                              [&](const Section& x) { return !x.repeat && sameName(x.name, name); });
+  return s == sections_.end() ? nullptr : &*s;
 }
 
 std::optional<std::string_view> IniFile::value(std::string_view section, std::string_view key,
                                                std::size_t maxChars) const {
-  const auto s = std::find_if(sections_.begin(), sections_.end(),
-                              [&](const Section& x) { return sameName(x.name, section); });
-  if (s == sections_.end()) return std::nullopt;
+  const Section* s = find(section);
+  if (s == nullptr) return std::nullopt;
   for (const Entry& e : s->entries) {
     if (sameName(e.key, key)) return e.value.substr(0, maxChars);
   }
   return std::nullopt;
+}
+
+std::vector<std::string_view> IniFile::sectionNames() const {
+  std::vector<std::string_view> names;
+  for (const Section& s : sections_) {
+    if (!s.repeat) names.push_back(s.name);
+  }
+  return names;
 }
 
 }  // namespace zelto
