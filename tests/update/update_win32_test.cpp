@@ -1,7 +1,7 @@
 // The shipped update path under Wine against the reference update server on loopback
 // (scripts/with-update-server.sh starts it with a release signed as 2.0.0.0 by the build tree's
-// test key): WinHTTP, CryptoAPI, the check with its fallback to the plain port, downloads, and
-// every hostile answer refused. Also the version and hash of files on disk.
+// test key): WinHTTP, CryptoAPI, the check over the secure port or its fallback to the plain one,
+// downloads, and every hostile answer refused. Also the version and hash of files on disk.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/support/temp_folder.h"
+#include "tests/update/served_files_win32.h"
 #include "update/build_values.h"
 #include "update/hex.h"
 #include "update/http_win32.h"
@@ -51,7 +52,32 @@ class AgainstServer : public testing::Test {
   UpdateEndpoint endpoint = endpointOfThisBuild("updater");
 };
 
+// The secure port serves TLS with a certificate from an authority made for the run, trusted in
+// the prefix for this test's main run and not in the second one.
+TEST_F(AgainstServer, ChecksAndDownloadsOverTheSecurePortWhenItsCertificateIsTrusted) {
+  if (securePortOfThisRun() != "trusted") GTEST_SKIP() << "the secure port is not trusted in this run";
+  const auto before = servedFiles(endpoint);
+  ASSERT_TRUE(before);
+  for (const char* client : {"updater", "zelto"}) {
+    auto outcome = checkForUpdate(endpointOfThisBuild(client));
+    ASSERT_EQ(outcome.result, CheckResult::Success) << client;
+    EXPECT_TRUE(outcome.secure) << client;
+  }
+  auto outcome = checkForUpdate(endpoint);
+  ASSERT_TRUE(outcome.secure);
+  auto bytes = downloadListedFile(endpoint, true, *outcome.description.files[0], nullptr);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), outcome.description.files[0]->size);
+  const auto after = servedFiles(endpoint);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->plain, before->plain);        // no fallback
+  EXPECT_EQ(after->secure, before->secure + 7);  // three descriptions with their signatures, one file
+}
+
 TEST_F(AgainstServer, ChecksOverThePlainPortWhenTheSecureOneFails) {
+  if (securePortOfThisRun() == "trusted") GTEST_SKIP() << "the secure port is trusted in this run";
+  const auto before = servedFiles(endpoint);
+  ASSERT_TRUE(before);
   for (const char* client : {"updater", "zelto"}) {
     auto outcome = checkForUpdate(endpointOfThisBuild(client));
     ASSERT_EQ(outcome.result, CheckResult::Success) << client;
@@ -59,6 +85,11 @@ TEST_F(AgainstServer, ChecksOverThePlainPortWhenTheSecureOneFails) {
     EXPECT_EQ(outcome.description.version, (Version{2, 0, 0, 0}));
     EXPECT_TRUE(outcome.description.files[0] && outcome.description.files[3]);
   }
+  EXPECT_FALSE(WinHttpGetter().get(endpoint.host, endpoint.securePort, true, "/control?hostility=none", 100, nullptr));
+  const auto after = servedFiles(endpoint);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->secure, before->secure);  // an untrusted certificate serves nothing
+  EXPECT_EQ(after->plain, before->plain + 4);
 }
 
 TEST_F(AgainstServer, DownloadsTheListedFileInPiecesWithProgress) {
@@ -104,7 +135,6 @@ TEST_F(AgainstServer, HttpGetHoldsToTheMaximumAndStatus200) {
             (std::vector<std::uint8_t>{'o', 'k'}));
   EXPECT_FALSE(http.get(endpoint.host, endpoint.plainPort, false, "/control?hostility=none", 1, nullptr));
   EXPECT_FALSE(http.get(endpoint.host, endpoint.plainPort, false, "/control?hostility=nonsense", 100, nullptr));
-  EXPECT_FALSE(http.get(endpoint.host, endpoint.securePort, true, "/control?hostility=none", 100, nullptr));
   // The library's connection pool lives on after a request, on a thread of its own, and the
   // library went away under it a moment later: the Updater crashed now and then. It must stay.
   for (int i = 0; i < 30; ++i, Sleep(100)) ASSERT_NE(GetModuleHandleW(L"winhttp.dll"), nullptr) << i * 100 << " ms";

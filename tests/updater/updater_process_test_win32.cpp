@@ -13,6 +13,7 @@
 
 #include "tests/support/process_windows_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/update/served_files_win32.h"
 #include "update/http_win32.h"
 #include "update/update_win32.h"
 
@@ -162,7 +163,17 @@ class UpdaterProcess : public TempFolderTest {
 };
 
 TEST_F(UpdaterProcess, AsksThenInstallsEveryChangedFile) {
+  const auto endpoint = update::endpointOfThisBuild("updater");
+  const auto before = update::servedFiles(endpoint);
+  ASSERT_TRUE(before);
   auto result = run(L"", yes);
+  // The description with its signature, then the four changed files, all over one port: the
+  // secure one when its certificate is trusted.
+  const auto after = update::servedFiles(endpoint);
+  ASSERT_TRUE(after);
+  const bool secure = update::securePortOfThisRun() == "trusted";
+  EXPECT_EQ(after->secure - before->secure, secure ? 6u : 0u);
+  EXPECT_EQ(after->plain - before->plain, secure ? 0u : 6u);
   ASSERT_EQ(result.messages.size(), 2u);
   EXPECT_EQ(result.messages[0], L"Zelto 2.0.0.0 is available (you have 1.0.0.0). Update now?");
   EXPECT_EQ(result.messages[1], L"Zelto has been updated to version 2.0.0.0.");
