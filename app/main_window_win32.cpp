@@ -44,7 +44,11 @@ MainWindow::MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::
       hooks_(hooks),
       controllers_(controllers),
       link_(link),
-      viewpoints_(camera, hooks, controllers) {}
+      viewpoints_(camera, hooks, controllers),
+      capture_(hooks, controllers),
+      keybinds_(hooks, controllers,
+                {[this] { return viewpoints_.viewpointTriggers(); },
+                 [this](const input::BindingLists& lists) { return viewpoints_.controllerBindings(lists); }}) {}
 
 MainWindow::~MainWindow() {
   if (handle()) DestroyWindow(handle());
@@ -60,6 +64,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
     return false;
   }
   setIcons();
+  capture_.setWindow(handle());
   exchange_.mainWindow.store(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle())));
   programPath_ = programPath();
   buildPages();
@@ -75,6 +80,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   viewpoints_.start(handle(), dataFolder_);
   buildStorePages();
   const input::KeysBindStatus bindings = loadBindings();
+  buildKeybindsPage();
 
   statusTick();
   SetTimer(handle(), kStatusTimer, kStatusTickMs, nullptr);
@@ -107,6 +113,8 @@ void MainWindow::writeLayoutFile() const {
     line("setting." + std::to_string(i), settingsPage_->settingSwitch(static_cast<Setting>(i)).bounds());
   for (int i = 0; cameraPage_ && i < kCameraParameterCount; ++i)
     line("camera." + std::to_string(i), cameraPage_->row(static_cast<CameraParameter>(i)).slider().bounds());
+  for (int i = 0; keybindsPage_ && i < ui::kKeybindRowCount; ++i)
+    line("keybinds.row." + std::to_string(i), keybindsPage_->table().rowRect(i));
   for (int i = 0; effectsPage_ && i < kEffectCount; ++i)
     line("effect." + std::to_string(i), effectsPage_->row(static_cast<Effect>(i)).slider().bounds());
   writeFileAtomically(*file, std::vector<std::uint8_t>(lines.begin(), lines.end()));
@@ -131,6 +139,13 @@ void MainWindow::buildStorePages() {
   if (ui::EffectsPageModel* model = viewpoints_.effectsPageModel())
     effectsPage_ =
         static_cast<ui::EffectsPage*>(&layer_.addPage(ui::PageId::Effects, std::make_unique<ui::EffectsPage>(*model)));
+}
+
+void MainWindow::buildKeybindsPage() {
+  keybinds_.setKeysBindPath(dataFolder_ ? std::optional<std::wstring>(joinPath(*dataFolder_, L"keys.bind"))
+                                        : std::nullopt);
+  keybindsPage_ = static_cast<ui::KeybindsPage*>(
+      &layer_.addPage(ui::PageId::KeyBindings, std::make_unique<ui::KeybindsPage>(keybinds_, capture_)));
 }
 
 SettingsLoad MainWindow::loadSettingsFile() {
@@ -192,6 +207,7 @@ void MainWindow::statusTick() {
   viewpoints_.statusTick(link);
   if (cameraPage_) cameraPage_->refresh();
   if (effectsPage_) effectsPage_->refresh();
+  if (keybindsPage_ && layer_.currentPage() == ui::PageId::KeyBindings) keybindsPage_->refresh();
   layer_.setStatusText(text(statusLineTextId(link)));
   launchMarker_.tick(link_.simulatorFolder(), settingsFlags_[Setting::LaunchWithFs], programPath_);
   applyMissingModuleRule(link);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/keybinds_host_win32.h"
 #include "app/launch_marker.h"
 #include "app/main_window_rules.h"
 #include "app/settings.h"
@@ -23,6 +24,7 @@
 #include "ui/dialogs.h"
 #include "ui/pages/camera_page.h"
 #include "ui/pages/effects_page.h"
+#include "ui/pages/keybinds_page.h"
 #include "ui/pages/main_layer.h"
 #include "ui/pages/settings_page.h"
 #include "ui/widget_window_win32.h"
@@ -67,6 +69,8 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   void buildStorePages();
   SettingsLoad loadSettingsFile();
   input::KeysBindStatus loadBindings();
+  // The key bindings page over the master table, once keys.bind is loaded.
+  void buildKeybindsPage();
   void applySettings();
   // SettingsPageOwner: the user changed a setting: log, apply and save.
   void settingsChanged(const SettingsFlags& next) override;
@@ -96,10 +100,14 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   ViewpointHost viewpoints_;
+  // The hooks' capture for the dialogs that wait for a key, a button or an axis.
+  HookCaptureInput capture_;
+  KeybindsHost keybinds_;
   ui::MainLayer layer_;
   ui::SettingsPage* settingsPage_ = nullptr;
   ui::CameraPage* cameraPage_ = nullptr;
   ui::EffectsPage* effectsPage_ = nullptr;
+  ui::KeybindsPage* keybindsPage_ = nullptr;
 };
 
 }  // namespace zelto

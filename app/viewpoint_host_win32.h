@@ -17,6 +17,7 @@
 #include "camera/camera_engine.h"
 #include "input/controller_input.h"
 #include "input/hook_state.h"
+#include "ui/pages/keybinds_editor.h"
 #include "ui/pages/store_page_models.h"
 #include "viewpoints/airport_viewpoints.h"
 #include "viewpoints/viewpoint_operations.h"
@@ -41,6 +42,10 @@ class ViewpointHost {
 
   // The controller thread's bindings: the command lists and the viewpoints' buttons.
   input::ControllerBindings controllerBindings(const input::BindingLists& lists) const;
+  // The viewpoints with a key or a button, for the key bindings page.
+  std::vector<ui::ViewpointTriggerUse> viewpointTriggers() const {
+    return store_ ? ui::viewpointTriggerUses(*store_) : std::vector<ui::ViewpointTriggerUse>{};
+  }
 
   // The camera and effects pages' models over the store, once started.
   ui::CameraPageModel* cameraPageModel() { return cameraModel_ ? &*cameraModel_ : nullptr; }

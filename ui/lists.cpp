@@ -60,6 +60,11 @@ bool ScrollArea::scrollTo(int pixels) {
 
 RowList::RowList(WidgetListener* listener) : listener_(listener) {}
 
+Rect RowList::rowRect(int row) const {
+  const Rect area = rowsArea();
+  return {area.x, area.y + row * rowHeight() - scrollTop_, area.width, rowHeight()};
+}
+
 int RowList::rowHeight() const { return scale().px(theme::kRowHeight); }
 
 Rect RowList::rowsArea() const {

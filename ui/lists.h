@@ -51,6 +51,8 @@ class RowList : public Widget {
   void setSelected(int row);  // -1 for none; scrolls it into view
   int firstVisibleRow() const;
   int rowAt(Point point) const;  // -1 when none
+  // Where a row stands now, as scrolled (outside the list when scrolled away).
+  Rect rowRect(int row) const;
   void setEmptyText(std::wstring text);
   int rowHeight() const;
   int scrollTop() const { return scrollTop_; }

@@ -113,8 +113,8 @@ TEST_F(KeybindsCaptureTest, AKeyPressedInSetAKeyIsBoundSavedAndPans) {
   ASSERT_TRUE(bringToFront(window.handle()));
 
   ui::TableView& table = layer.page.table();
-  POINT row{table.bounds().x + table.bounds().width / 3,
-            table.bounds().y + 35 /* the header at half scale */ + static_cast<int>(input::kPanLeft) * table.rowHeight() + table.rowHeight() / 2};
+  const ui::Rect panLeft = table.rowRect(input::kPanLeft);
+  POINT row{panLeft.x + panLeft.width / 3, panLeft.y + panLeft.height / 2};
   ClientToScreen(window.handle(), &row);
   SetCursorPos(row.x, row.y);
   test::pumpFor(100);

@@ -24,9 +24,9 @@ struct PageFixture : testing::DialogFixture {
   }
   // The centre of a row of the table as it is scrolled now.
   Point rowCentre(int row) {
-    TableView& table = keybinds.table();
-    const int top = table.bounds().y + 70 + row * table.rowHeight() - table.scrollTop();
-    return {table.bounds().x + table.bounds().width / 2, top + table.rowHeight() / 2};
+    const Rect r = keybinds.table().rowRect(row);
+    EXPECT_EQ(row, keybinds.table().rowAt({r.x + r.width / 2, r.y + r.height / 2}));
+    return {r.x + r.width / 2, r.y + r.height / 2};
   }
   void click(Point point, bool twice = false) {
     host.mouseDown(point, MouseButton::Left, twice);

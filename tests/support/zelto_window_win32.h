@@ -84,7 +84,8 @@ inline void answerMessage(HWND window, bool yes = true) {
 
 inline constexpr wchar_t kZeltoWindowClass[] = L"ZeltoWidgetWindow";
 
-// The controls' places (client pixels) by name: "page.<page number>", "setting.<index>".
+// The controls' places (client pixels) by name: "page.<page number>", "setting.<index>",
+// "keybinds.row.<row>".
 class WindowLayout {
  public:
   // Has the Zelto processes started from now on write their layout into `file`.
@@ -101,7 +102,12 @@ class WindowLayout {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!std::filesystem::exists(file_) && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream in(file_);
+    return layoutCentre(file_, name);
+  }
+
+  // The control's centre as the layout file has it now.
+  static std::optional<POINT> layoutCentre(const std::filesystem::path& file, const std::string& name) {
+    std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);
       std::string control;

@@ -41,7 +41,11 @@ KeybindsPage::KeybindsPage(KeybindsModel& model, CaptureInput& input)
 }
 
 void KeybindsPage::refresh() {
-  table_.setRows(editor_.rows());
+  std::vector<std::vector<std::wstring>> rows = editor_.rows();
+  if (rows != shownRows_) {
+    shownRows_ = rows;
+    table_.setRows(std::move(rows));
+  }
   updateButtons();
 }
 

@@ -59,6 +59,7 @@ class KeybindsPage : public Panel, private WidgetListener, private KeybindsDialo
   TextButton& remove_;
   TextButton& axisSettings_;
   TextButton& reset_;
+  std::vector<std::vector<std::wstring>> shownRows_;
   // The button whose menu is open, for the menu's place.
   TextButton* menuAnchor_ = nullptr;
 };
