@@ -13,54 +13,15 @@
 #include "input/controller_host_win32.h"
 #include "input/controller_input.h"
 #include "input/controller_xinput_win32.h"
+#include "tests/support/xinput_stub_install_win32.h"
 
 namespace zelto::input {
 namespace {
 
-using SetPadFn = void(WINAPI*)(DWORD, BOOL, const XINPUT_GAMEPAD*);
+using test::SetPadFn;
+using test::XInputStubInstall;
+
 using GetStateCallsFn = LONG(WINAPI*)(DWORD);
-
-std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
-
-std::wstring exeFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return folderOf(path);
-}
-
-std::wstring systemFolder() {
-  wchar_t path[MAX_PATH];
-  GetSystemDirectoryW(path, MAX_PATH);
-  return path;
-}
-
-// Puts the stand-in XInput library in the system folder for the suite, and puts back what
-// was there before.
-class XInputStubInstall {
- public:
-  XInputStubInstall()
-      : target_(systemFolder() + L"\\xinput1_4.dll"), saved_(target_ + L".zelto-saved") {
-    // A copy saved by a run that did not finish is the original: keep it, not the stub.
-    if (GetFileAttributesW(saved_.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      hadOriginal_ = true;
-      DeleteFileW(target_.c_str());
-    } else {
-      hadOriginal_ = MoveFileExW(target_.c_str(), saved_.c_str(), 0) != 0;
-    }
-    installed_ = CopyFileW((exeFolder() + L"\\zelto_xinput_stub.dll").c_str(), target_.c_str(),
-                           FALSE) != 0;
-  }
-  ~XInputStubInstall() {
-    DeleteFileW(target_.c_str());
-    if (hadOriginal_) MoveFileExW(saved_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING);
-  }
-  bool installed() const { return installed_; }
-
- private:
-  std::wstring target_, saved_;
-  bool hadOriginal_ = false;
-  bool installed_ = false;
-};
 
 class ControllerWin32Test : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
-// The key bindings page in a widget window with the real hooks, SendInput as the user: a
-// double-click on "Pan left", then J pressed while Set a key waits. J is then Pan left's in the
-// hooks' table and in keys.bind, and held with the simulator's window in front it pans.
+// The key bindings page in a widget window with the real hooks and the controller thread,
+// SendInput as the user: a double-click on a command's row, then a key pressed, or a pad's button
+// (the stand-in XInput library) pushed, while Set a key waits. A key set so is in the hooks'
+// table and in keys.bind, and held with the simulator's window in front it pans.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,12 +9,15 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/keybinds_host_win32.h"
+#include "input/controller_host_win32.h"
 #include "input/hooks_win32.h"
 #include "input/keys_bind.h"
 #include "tests/support/message_pump_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/xinput_stub_install_win32.h"
 #include "ui/pages/keybinds_page.h"
 #include "ui/widget_window_win32.h"
 
@@ -50,14 +54,14 @@ void sendClick() {
   SendInput(2, inputs, sizeof inputs[0]);
 }
 
-// The user presses J once Set a key is up; the timer runs inside the dialog's own loop.
+// What the user does once Set a key is up; the timer runs inside the dialog's own loop.
 ui::WidgetWindow* g_window = nullptr;
-bool g_keyPressed = false;
-void CALLBACK pressWhenAsked(HWND, UINT, UINT_PTR, DWORD) {
-  if (g_keyPressed || !g_window || g_window->layerCount() < 2) return;
-  g_keyPressed = true;
-  sendKey('J', false);
-  sendKey('J', true);
+std::function<void()> g_whenAsked;
+void CALLBACK actWhenAsked(HWND, UINT, UINT_PTR, DWORD) {
+  if (!g_whenAsked || !g_window || g_window->layerCount() < 2) return;
+  const std::function<void()> act = std::move(g_whenAsked);
+  g_whenAsked = nullptr;
+  act();
 }
 
 bool bringToFront(HWND window) {
@@ -79,79 +83,122 @@ HWND makeSimulatorWindow() {
                          nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+// The page in its window with the hooks installed and keys.bind in the test's folder.
 class KeybindsCaptureTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr), Gdiplus::Ok);
+    model_.setKeysBindPath(path("keys.bind"));
+    ASSERT_TRUE(window_.create(L"Key bindings", {2000, 1800}, layer_));
+    capture_.setWindow(window_.handle());
+    exchange_.mainWindow = input::wordOfWindow(window_.handle());
+    ASSERT_EQ(input::installHooks(hooks_), 0u);
+    ShowWindow(window_.handle(), SW_SHOW);
+    ASSERT_TRUE(bringToFront(window_.handle()));
+    g_window = &window_;
   }
   void TearDown() override {
+    g_window = nullptr;
+    g_whenAsked = nullptr;
+    input::uninstallHooks();
+    DestroyWindow(window_.handle());
+    test::pumpFor(50);
     Gdiplus::GdiplusShutdown(gdiplus_);
     TempFolderTest::TearDown();
   }
+
+  // Double-clicks the command's row, then does `act` once Set a key is up, until `done` holds.
+  bool setAKey(unsigned command, std::function<void()> act, const std::function<bool()>& done) {
+    const ui::Rect rect = layer_.page.table().rowRect(static_cast<int>(command));
+    const ui::Rect& table = layer_.page.table().bounds();
+    if (rect.y < table.y || rect.bottom() > table.bottom()) return false;  // scrolled out of sight
+    POINT row{rect.x + rect.width / 3, rect.y + rect.height / 2};
+    ClientToScreen(window_.handle(), &row);
+    SetCursorPos(row.x, row.y);
+    test::pumpFor(100);
+    g_whenAsked = std::move(act);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, actWhenAsked);
+    sendClick();
+    sendClick();
+    const bool happened = pumpUntil(done, 10000);
+    KillTimer(nullptr, timer);
+    return happened && !g_whenAsked && window_.layerCount() == 1;  // the dialog closed by itself
+  }
+
+  std::wstring keysCell(unsigned command) { return layer_.page.editor().rows()[command][ui::kKeysColumn]; }
+  std::wstring buttonsCell(unsigned command) { return layer_.page.editor().rows()[command][ui::kButtonsColumn]; }
+
   ULONG_PTR gdiplus_ = 0;
+  input::InputExchange exchange_;
+  input::Win32HookSystem system_;
+  input::HookState hooks_{exchange_, system_};
+  input::ControllerInput controllers_;
+  KeybindsHost model_{hooks_, controllers_, {}};
+  HookCaptureInput capture_{hooks_, controllers_};
+  PageLayer layer_{model_, capture_};
+  ui::WidgetWindow window_{0.5};
 };
 
 TEST_F(KeybindsCaptureTest, AKeyPressedInSetAKeyIsBoundSavedAndPans) {
-  input::InputExchange exchange;
-  input::Win32HookSystem system;
-  input::HookState hooks(exchange, system);
-  input::ControllerInput controllers;  // not started: no controller
-  KeybindsHost model(hooks, controllers, {});
-  const std::wstring keysBind = path("keys.bind");
-  model.setKeysBindPath(keysBind);
-  HookCaptureInput capture(hooks, controllers);
-  PageLayer layer(model, capture);
-  ui::WidgetWindow window(0.5);
-  ASSERT_TRUE(window.create(L"Key bindings", {2000, 1800}, layer));
-  capture.setWindow(window.handle());
   const HWND simulator = makeSimulatorWindow();
   ASSERT_NE(simulator, nullptr);
-  ASSERT_EQ(input::installHooks(hooks), 0u);
-  ShowWindow(window.handle(), SW_SHOW);
-  ASSERT_TRUE(bringToFront(window.handle()));
-
-  ui::TableView& table = layer.page.table();
-  const ui::Rect panLeft = table.rowRect(input::kPanLeft);
-  POINT row{panLeft.x + panLeft.width / 3, panLeft.y + panLeft.height / 2};
-  ClientToScreen(window.handle(), &row);
-  SetCursorPos(row.x, row.y);
-  test::pumpFor(100);
-  g_window = &window;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, pressWhenAsked);
-  sendClick();
-  sendClick();
   const input::KeyBinding j{'J', 0};
   auto bound = [&] {
-    const auto& keys = hooks.table().lists().keys[input::kPanLeft];
+    const auto& keys = hooks_.table().lists().keys[input::kPanLeft];
     return std::find(keys.begin(), keys.end(), j) != keys.end();
   };
-  EXPECT_TRUE(pumpUntil(bound, 10000));
-  KillTimer(nullptr, timer);
-  g_window = nullptr;
-  EXPECT_TRUE(g_keyPressed);
-  EXPECT_EQ(1, window.layerCount());  // the dialog closed by itself
-  EXPECT_EQ(L"Shift+Left, J", table.selected() == input::kPanLeft
-                                  ? layer.page.editor().rows()[input::kPanLeft][ui::kKeysColumn]
-                                  : std::wstring(L"Pan left not selected"));
-
+  EXPECT_TRUE(setAKey(input::kPanLeft, [] {
+    sendKey('J', false);
+    sendKey('J', true);
+  }, bound));
+  EXPECT_EQ(L"Shift+Left, J", keysCell(input::kPanLeft));
   input::BindingLists saved;
-  EXPECT_EQ(input::KeysBindStatus::Read, input::loadKeysBind(keysBind, saved));
-  EXPECT_EQ(hooks.table().lists(), saved);
+  EXPECT_EQ(input::KeysBindStatus::Read, input::loadKeysBind(path("keys.bind"), saved));
+  EXPECT_EQ(hooks_.table().lists(), saved);
 
   // J held with the simulator in front: the hooks publish pan left while it is down.
   ASSERT_TRUE(bringToFront(simulator));
-  exchange.publish(input::wordOfWindow(simulator), true, true);
+  exchange_.publish(input::wordOfWindow(simulator), true, true);
   sendKey('J', false);
-  EXPECT_TRUE(pumpUntil([&] { return exchange.motion.load() == input::motion::kPanLeft; }));
+  EXPECT_TRUE(pumpUntil([&] { return exchange_.motion.load() == input::motion::kPanLeft; }));
   sendKey('J', true);
-  EXPECT_TRUE(pumpUntil([&] { return exchange.motion.load() == 0; }));
-
-  input::uninstallHooks();
+  EXPECT_TRUE(pumpUntil([&] { return exchange_.motion.load() == 0; }));
   DestroyWindow(simulator);
-  DestroyWindow(window.handle());
-  test::pumpFor(50);
+}
+
+TEST_F(KeybindsCaptureTest, APadButtonPushedInSetAKeyIsBoundAndReachesTheControllerThread) {
+  test::XInputStubInstall stub;
+  ASSERT_TRUE(stub.installed());
+  HMODULE library = LoadLibraryW((test::systemFolder() + L"\\xinput1_4.dll").c_str());
+  ASSERT_NE(library, nullptr);
+  const auto setPad =
+      reinterpret_cast<test::SetPadFn>(reinterpret_cast<void*>(GetProcAddress(library, "ZeltoStubSetPad")));
+  ASSERT_NE(setPad, nullptr) << "the system folder's xinput1_4.dll is not the stand-in";
+  for (DWORD user = 0; user < 4; ++user) setPad(user, FALSE, nullptr);
+  input::ExchangeControllerHost host(exchange_);
+  std::uint32_t error = 0;
+  ASSERT_TRUE(controllers_.start(GetModuleHandleW(nullptr), window_.handle(), host, error)) << error;
+
+  // The pad comes with Y pushed while the dialog waits (found by the thread's next probe).
+  const input::ButtonBinding y{0, 0, 1, 3, 0};
+  auto bound = [&] {
+    const auto& buttons = hooks_.table().lists().buttons[input::kNextCamera];
+    return std::find(buttons.begin(), buttons.end(), y) != buttons.end();
+  };
+  EXPECT_TRUE(setAKey(input::kNextCamera, [&] {
+    XINPUT_GAMEPAD pad{};
+    pad.wButtons = XINPUT_GAMEPAD_Y;
+    setPad(1, TRUE, &pad);
+  }, bound));
+  EXPECT_EQ(L"Xbox controller #2: Y", buttonsCell(input::kNextCamera));
+  input::ControllerBindings snapshot;
+  controllers_.copyBindings(snapshot);
+  EXPECT_EQ(hooks_.table().lists(), snapshot.lists) << "the controller thread has the new button";
+  controllers_.stop();
+  setPad(1, FALSE, nullptr);
+  FreeLibrary(library);
 }
 
 }  // namespace
