@@ -14,12 +14,18 @@ constexpr std::uint32_t kModuleActive = 4;
 }  // namespace
 
 void ViewpointHost::Dialogs::show(const std::wstring& text) {
+  if (inWindow) return inWindow->show(text);
   MessageBoxW(window, text.c_str(), std::wstring(stringText(kTitleText)).c_str(), MB_ICONINFORMATION);
 }
 
 bool ViewpointHost::Dialogs::askYesNo(const std::wstring& question) {
+  if (inWindow) return inWindow->askYesNo(question);
   return MessageBoxW(window, question.c_str(), std::wstring(stringText(kTitleText)).c_str(),
                      MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void ViewpointHost::useWindowDialogs(ui::WidgetHost& host, ui::CaptureInput& capture) {
+  dialogs_.inWindow.emplace(host, dialogs_.files, capture);
 }
 
 ViewpointHost::ViewpointHost(camera::CameraEngine& camera, input::HookState& hooks,
@@ -28,6 +34,7 @@ ViewpointHost::ViewpointHost(camera::CameraEngine& camera, input::HookState& hoo
 
 void ViewpointHost::start(HWND window, const std::optional<std::wstring>& dataFolder) {
   dialogs_.window = window;
+  dialogs_.files.setOwner(window);
   dataFolder_ = dataFolder.value_or(std::wstring());
   store_.emplace(dataFolder.value_or(std::wstring()), createFolder, camera_, dialogs_);
   store_->loadStatic();
@@ -35,6 +42,7 @@ void ViewpointHost::start(HWND window, const std::optional<std::wstring>& dataFo
   operations_->setAirportCameras(&airports_);
   cameraModel_.emplace(*store_);
   effectsModel_.emplace(*store_, [this] { return engine_.readStatus(); }, [this] { publishEffectLevels(); });
+  pageSource_.emplace(*store_, *operations_, airports_, camera_);
   publishBindings();
 }
 
@@ -71,6 +79,7 @@ void ViewpointHost::followAirports(const ViewpointSurroundings& surroundings) {
   airportReading_.start(engine_.readSimulatorFolder(), dataFolder_);
   airports_.refreshAround(airportReading_.database(), surroundings.aircraftPosition, surroundings.flying,
                           surroundings.moduleActive);
+  pageSource_->setAirportReading(airportReading_.state(), airportReading_.progress().percent());
 }
 
 void ViewpointHost::runCommand(std::uint32_t command) {
@@ -85,6 +94,8 @@ void ViewpointHost::goToViewpoint(std::uint32_t viewpointId) {
 
 void ViewpointHost::stop() {
   dialogs_.window = nullptr;  // the window is going: a last message stands on its own
+  dialogs_.files.setOwner(nullptr);
+  dialogs_.inWindow.reset();
   if (store_) store_->unloadAircraft();
 }
 

@@ -19,6 +19,9 @@
 #include "input/hook_state.h"
 #include "ui/pages/keybinds_editor.h"
 #include "ui/pages/store_page_models.h"
+#include "ui/pages/file_dialogs_win32.h"
+#include "ui/pages/viewpoint_dialogs.h"
+#include "ui/pages/viewpoints_page_source.h"
 #include "viewpoints/airport_viewpoints.h"
 #include "viewpoints/viewpoint_operations.h"
 #include "viewpoints/viewpoint_store.h"
@@ -50,6 +53,10 @@ class ViewpointHost {
   // The camera and effects pages' models over the store, once started.
   ui::CameraPageModel* cameraPageModel() { return cameraModel_ ? &*cameraModel_ : nullptr; }
   ui::EffectsPageModel* effectsPageModel() { return effectsModel_ ? &*effectsModel_ : nullptr; }
+  // The viewpoints page's model, once started.
+  ui::ViewportsModel* viewportsPageModel() { return pageSource_ ? &*pageSource_ : nullptr; }
+  // The viewpoint dialogs from now on run in the window that shows the page.
+  void useWindowDialogs(ui::WidgetHost& host, ui::CaptureInput& capture);
 
  private:
   // Forwards to the camera engine.
@@ -69,19 +76,33 @@ class ViewpointHost {
     camera::CameraEngine& engine_;
   };
 
-  // Message boxes owned by the window. The plain window opens no viewpoint dialog: those come
-  // with the viewpoints page, and until then every dialog reads as cancelled.
+  // The dialogs in the window once it shows the page; before that only message boxes, and every
+  // other dialog reads as cancelled.
   class Dialogs final : public ViewpointDialogs {
    public:
     HWND window = nullptr;
+    ui::SystemFileDialogs files;
+    std::optional<ui::ToolkitViewpointDialogs> inWindow;
     void show(const std::wstring& text) override;
     bool askYesNo(const std::wstring& question) override;
-    std::optional<std::wstring> askName(unsigned, const std::wstring&) override { return std::nullopt; }
-    std::optional<ViewpointTrigger> askTrigger(const std::wstring&) override { return std::nullopt; }
-    std::optional<ViewpointGlide> askGlide(const Viewpoint&) override { return std::nullopt; }
-    ImportMode askImportMode(const std::wstring&) override { return ImportMode::Cancel; }
-    std::optional<std::wstring> askSavePath(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::wstring> askOpenPath(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::wstring> askName(unsigned titleId, const std::wstring& current) override {
+      return inWindow ? inWindow->askName(titleId, current) : std::nullopt;
+    }
+    std::optional<ViewpointTrigger> askTrigger(const std::wstring& name) override {
+      return inWindow ? inWindow->askTrigger(name) : std::nullopt;
+    }
+    std::optional<ViewpointGlide> askGlide(const Viewpoint& viewpoint) override {
+      return inWindow ? inWindow->askGlide(viewpoint) : std::nullopt;
+    }
+    ImportMode askImportMode(const std::wstring& question) override {
+      return inWindow ? inWindow->askImportMode(question) : ImportMode::Cancel;
+    }
+    std::optional<std::wstring> askSavePath(const FileDialogRequest& request) override {
+      return files.askSavePath(request);
+    }
+    std::optional<std::wstring> askOpenPath(const FileDialogRequest& request) override {
+      return files.askOpenPath(request);
+    }
   };
 
   void followAircraft();
@@ -104,6 +125,7 @@ class ViewpointHost {
   AirportViewpoints airports_;
   std::optional<ViewpointStore> store_;
   std::optional<ViewpointOperations> operations_;
+  std::optional<ui::ViewportsPageSource> pageSource_;
   std::optional<std::wstring> aircraftShown_;  // the aircraft the store holds (empty name: none)
   std::vector<input::ViewpointKeyBinding> keysPublished_;
   std::vector<input::ViewpointButtonBinding> buttonsPublished_;

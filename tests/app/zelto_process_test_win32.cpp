@@ -231,7 +231,7 @@ std::vector<std::string> importedLibraries(const std::wstring& program) {
 // The loader looks for an imported DLL beside the program before any of Zelto's code runs, unless
 // it is one of the system's known DLLs: everything else must be loaded later, from the system folder.
 TEST(ZeltoImage, ImportsOnlyTheSystemsKnownDlls) {
-  const std::vector<std::string> known{"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
+  const std::vector<std::string> known{"advapi32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
                                        "ole32.dll",    "oleaut32.dll", "shell32.dll", "user32.dll"};
   const std::vector<std::string> imported = importedLibraries(besideThisProgram(L"Zelto.exe"));
   ASSERT_FALSE(imported.empty());
