@@ -73,6 +73,7 @@ void ViewpointHost::statusTick(const LinkReport& link) {
   store_->flush();
   publishBindings();
   publishEffectLevels();
+  publishSelection();
 }
 
 void ViewpointHost::followAirports(const ViewpointSurroundings& surroundings) {
@@ -105,6 +106,13 @@ void ViewpointHost::publishEffectLevels() {
   if (levelsPublished_ && sameEffectLevelsRecord(*levelsPublished_, record)) return;
   engine_.setEffectLevels(record);
   levelsPublished_ = record;
+}
+
+void ViewpointHost::publishSelection() {
+  camera::ViewpointSelection selection = operations_->selection();
+  if (selectionPublished_ == selection) return;
+  engine_.setViewpointSelection(selection);
+  selectionPublished_ = std::move(selection);
 }
 
 input::ControllerBindings ViewpointHost::controllerBindings(const input::BindingLists& lists) const {

@@ -113,6 +113,8 @@ class ViewpointHost {
   void publishBindings();
   // Hands the camera the levels that apply now when they changed.
   void publishEffectLevels();
+  // Hands the camera the viewpoint selected for each view kind when it changed.
+  void publishSelection();
 
   camera::CameraEngine& engine_;
   input::HookState& hooks_;
@@ -130,6 +132,7 @@ class ViewpointHost {
   std::vector<input::ViewpointKeyBinding> keysPublished_;
   std::vector<input::ViewpointButtonBinding> buttonsPublished_;
   std::optional<camera::EffectLevelsRecord> levelsPublished_;
+  std::optional<camera::ViewpointSelection> selectionPublished_;
   std::optional<ui::StoreCameraModel> cameraModel_;
   std::optional<ui::StoreEffectsModel> effectsModel_;
 };

@@ -398,8 +398,11 @@ std::optional<EyeOutput> CameraEngine::enterView(const Tick& t, const EyeState& 
     }
     pending_.reset();
   }
-  // The viewpoint selected for this kind (unless entering->fromKindOnly) is chosen here once
-  // the viewpoints panel publishes its selection.
+  if (!choice && !entering_->fromKindOnly) {
+    bool wait = false;
+    choice = selectedPose(wait);
+    if (wait && entering_->windowSeconds > 0) return std::nullopt;  // the user interface catches up
+  }
   if (!choice) {
     choice = defaultPose();
     if (!choice && viewKind_ == ViewKind::Static && entering_->windowSeconds > 0) {
@@ -410,6 +413,25 @@ std::optional<EyeOutput> CameraEngine::enterView(const Tick& t, const EyeState& 
   if (choice) return takeUp(eye, *choice);
   rig_.invalidateChannels();
   return updateRig(t, eye, frame, input);
+}
+
+// The interior and exterior selections belong to an aircraft: right after another one came up,
+// the user interface may still hold the last one's, and the camera waits for it while the window
+// is open. Another aircraft's viewpoint is never taken up.
+std::optional<CameraEngine::Choice> CameraEngine::selectedPose(bool& wait) const {
+  wait = false;
+  const std::optional<ViewpointSelection> selection = selection_.load();
+  if (!selection || viewKind_ == ViewKind::None) return std::nullopt;
+  const std::wstring aircraft = aircraftKnown_ ? aircraftKnown_->name : std::wstring();
+  if (viewKind_ != ViewKind::Static && selection->aircraft != aircraft) {
+    wait = true;
+    return std::nullopt;
+  }
+  const SelectedViewpoint& selected = selection->kinds[viewKindIndex(viewKind_)];
+  if (!selected.present) return std::nullopt;
+  Choice choice{selected.pose, {}};
+  std::memcpy(choice.ref, selected.ref, sizeof choice.ref);
+  return choice;
 }
 
 std::optional<CameraEngine::Choice> CameraEngine::defaultPose() const {

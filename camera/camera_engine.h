@@ -46,6 +46,8 @@ class CameraEngine final : public TickTarget {
                         double transitionMs, ViewKind kind);
   // Switch to a view kind (1 to 3; anything else counts as 0) without naming a viewpoint.
   void requestViewKind(std::uint32_t kind);
+  // The viewpoints to take up on entering each view kind.
+  void setViewpointSelection(const ViewpointSelection& selection) { selection_.store(selection); }
   CameraStatus readStatus() const { return status_.load(); }
   CameraSettings readCameraSettings() const { return settings_.load(); }
   void setCameraSettings(const CameraSettings& settings) { settings_.store(settings); }
@@ -118,6 +120,9 @@ class CameraEngine final : public TickTarget {
   void restoreStaticChannels();
   void recordEntered(const std::uint32_t (&ref)[4]);
   std::optional<Choice> defaultPose() const;
+  // The selected viewpoint of the showing kind; `wait` when the selection may still follow an
+  // aircraft change.
+  std::optional<Choice> selectedPose(bool& wait) const;
   EyeOutput takeUp(const EyeState& eye, const Choice& choice);
   std::uint16_t writeEye(const SimulatorViewState& view, const std::optional<EyeOutput>& out);
   void layEffects(const Tick& t, const SimulatorViewState& view, const EyeState& held,
@@ -138,6 +143,7 @@ class CameraEngine final : public TickTarget {
   Guarded<SimulatorStatus> simulatorStatus_;
   Guarded<std::wstring> simulatorFolder_;
   Guarded<std::optional<IdentifiedAircraft>> identified_;
+  Guarded<std::optional<ViewpointSelection>> selection_;  // none until the user interface publishes one
 
   // Camera thread only.
   std::optional<AircraftIdentity> aircraftKnown_;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "camera/transitions.h"
 #include "common/camera_types.h"
@@ -40,6 +41,21 @@ struct CameraStatus {
 static_assert(sizeof(CameraStatus) == 128);
 static_assert(offsetof(CameraStatus, enteredKind) == 88);
 static_assert(offsetof(CameraStatus, pendingRef) == 108);
+
+// The viewpoint the user interface holds selected for each view kind: the camera takes it up when
+// it enters that view afresh.
+struct SelectedViewpoint {
+  bool present = false;
+  CameraPose pose;
+  std::uint32_t ref[4] = {};
+  friend bool operator==(const SelectedViewpoint&, const SelectedViewpoint&) = default;
+};
+
+struct ViewpointSelection {
+  std::wstring aircraft;  // whose interior and exterior viewpoints these are (empty: none loaded)
+  SelectedViewpoint kinds[kViewKindCount];  // by viewKindIndex
+  friend bool operator==(const ViewpointSelection&, const ViewpointSelection&) = default;
+};
 
 // The two settings the camera thread consults each tick.
 struct CameraOptions {

@@ -162,6 +162,18 @@ void ViewpointOperations::runCommand(std::uint32_t command) {
 
 // ---- The selected viewpoint ----
 
+camera::ViewpointSelection ViewpointOperations::selection() const {
+  camera::ViewpointSelection out;
+  if (store_.aircraftLoaded()) out.aircraft = store_.aircraftName();
+  for (ViewKind kind : {ViewKind::Interior, ViewKind::Exterior, ViewKind::Static}) {
+    const std::optional<std::size_t> row = selectedRow(kind);
+    if (!row || !hasRows(kind)) continue;
+    const Viewpoint& v = store_.viewpoints(kind)[rows(kind)[*row]];
+    out.kinds[viewKindIndex(kind)] = {true, v.pose, {static_cast<std::uint32_t>(kind), v.id, 0, 0}};
+  }
+  return out;
+}
+
 const Viewpoint* ViewpointOperations::enteredRecord(const camera::CameraStatus& status) const {
   return enteredViewpoint(store_, status);
 }

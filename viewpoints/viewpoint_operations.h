@@ -61,6 +61,9 @@ class ViewpointOperations {
   // sent to in that kind, while it is listed.
   std::optional<std::size_t> selectedRow(ViewKind kind) const;
   const ViewpointSurroundings& surroundings() const { return surroundings_; }
+  // Each kind's selected viewpoint while the kind lists it, for the camera to take up when it
+  // enters that view afresh.
+  camera::ViewpointSelection selection() const;
   // The text a kind's list shows when it has no rows (0: none).
   unsigned emptyListTextId(ViewKind kind) const;
   // "Save '%s'" with the selected viewpoint's name while the camera stands still away from its

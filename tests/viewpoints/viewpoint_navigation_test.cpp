@@ -82,6 +82,35 @@ TEST_F(Nav, GoingToAViewpointGlidesWithinTheViewAndJumpsAcrossViews) {
   EXPECT_EQ(camera.requests.size(), 2u);
 }
 
+// What the camera takes up when it enters a view afresh: per kind the viewpoint last sent or
+// echoed, while the kind lists it; the interior and exterior ones belong to the loaded aircraft.
+TEST_F(Nav, TheSelectionHandedToTheCameraFollowsEachKindsLastViewpoint) {
+  loadAircraft(L"plane");
+  seed(ViewKind::Interior, {namedViewpoint(ViewKind::Interior, L"A", 1), namedViewpoint(ViewKind::Interior, L"B", 2)});
+  seed(ViewKind::Exterior, {namedViewpoint(ViewKind::Exterior, L"Wing", 3)});
+  camera.show(ViewKind::Interior, poseAt(0));
+  ops->goToViewpoint(ViewKind::Interior, 1);
+  camera.show(ViewKind::Exterior, poseAt(3), idOf(ViewKind::Exterior, 0));  // entered by a key
+  ops->setSurroundings(surroundings);
+  camera::ViewpointSelection s = ops->selection();
+  EXPECT_EQ(s.aircraft, L"plane");
+  const camera::SelectedViewpoint& interior = s.kinds[viewKindIndex(ViewKind::Interior)];
+  ASSERT_TRUE(interior.present);
+  EXPECT_EQ(interior.pose.offsetX, 2);
+  EXPECT_EQ(interior.ref[0], 1u);
+  EXPECT_EQ(interior.ref[1], idOf(ViewKind::Interior, 1));
+  EXPECT_TRUE(s.kinds[viewKindIndex(ViewKind::Exterior)].present);
+  EXPECT_FALSE(s.kinds[viewKindIndex(ViewKind::Static)].present);
+
+  surroundings.moduleActive = false;  // the exterior lists nothing without the module
+  ops->setSurroundings(surroundings);
+  EXPECT_FALSE(ops->selection().kinds[viewKindIndex(ViewKind::Exterior)].present);
+  loadAircraft(L"other");
+  s = ops->selection();
+  EXPECT_EQ(s.aircraft, L"other");
+  EXPECT_FALSE(s.kinds[viewKindIndex(ViewKind::Interior)].present);
+}
+
 TEST_F(Nav, ABoundKeyGoesToItsViewpoint) {
   loadAircraft(L"plane");
   seed(ViewKind::Interior, {namedViewpoint(ViewKind::Interior, L"A", 1), namedViewpoint(ViewKind::Interior, L"B", 2)});
