@@ -1,5 +1,6 @@
 // page_preview.exe: one page on the page area, over models held in memory, for screenshots.
-//   page_preview.exe camera | camera-mouse | effects | effects-static  [preview switches]
+//   page_preview.exe camera | camera-mouse | effects | effects-static | viewpoints | viewpoints-empty
+//                    [preview switches]
 #include <windows.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "ui/gallery/preview_win32.h"
 #include "ui/pages/memory_page_models.h"
 #include "ui/pages/page_layer.h"
+#include "ui/pages/viewpoints_page.h"
 
 namespace {
 
@@ -30,6 +32,51 @@ int showEffects(bool inStaticView) {
   return runPreview(L"Zelto effects page", kPageArea, layer);
 }
 
+// A viewpoints page that shows one fixed picture and ignores clicks.
+class PictureViewportsModel final : public ViewportsModel {
+ public:
+  explicit PictureViewportsModel(ViewportsView view) : view_(std::move(view)) {}
+  ViewportsView view() const override { return view_; }
+  void viewpointAction(ViewpointAction, ViewKind, std::size_t) override {}
+  void saveCurrentPose() override {}
+  void exportViewpoints() override {}
+  void importViewpoints() override {}
+  void selectAirport(std::size_t) override {}
+  void goToAirportCamera(std::size_t) override {}
+
+ private:
+  ViewportsView view_;
+};
+
+// A flight at Zurich in the tower view, or the moment before an aircraft is identified.
+ViewportsView viewpointsPicture(bool empty) {
+  ViewportsView v;
+  if (empty) {
+    v.aircraftLine = L"Aircraft: none identified yet.";
+    for (ViewpointListView& list : v.lists) list.emptyText = L"The viewpoints show here once FS has an aircraft loaded.";
+    v.airports.statusText = L"Reading FS2004's airports (once): 42%...";
+    return v;
+  }
+  v.aircraftLine = L"Aircraft: Cessna Skyhawk 172SP";
+  v.lists[0] = {{L"Captain's seat", L"First officer", L"Overhead panel", L"Pedestal", L"Cabin"}, 0, {}};
+  v.lists[1] = {{}, -1, L"No viewpoints yet. Press + below, or right-click here, to add one."};
+  v.lists[2] = {{L"Apron east", L"Threshold 14"}, 1, {}};
+  v.saveLabel = L"Save 'Threshold 14'";
+  v.transferAllowed = true;
+  v.airports = {{},
+                {L"LSZH  Zurich", L"LSZB  Bern-Belp", L"LSMD  Dubendorf"},
+                0,
+                {L"Tower", L"Runway 14", L"Runway 32", L"Runway 16", L"Runway 34", L"Gate A1", L"Gate A2", L"Gate B1"},
+                1};
+  return v;
+}
+
+int showViewpoints(bool empty) {
+  PictureViewportsModel model(viewpointsPicture(empty));
+  PageLayer<ViewportsPage> layer(model);
+  return runPreview(L"Zelto viewpoints page", kPageArea, layer);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -39,5 +86,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (page == L"camera-mouse") return showCamera(InputGroup::Mouse);
   if (page == L"effects") return showEffects(false);
   if (page == L"effects-static") return showEffects(true);
+  if (page == L"viewpoints") return showViewpoints(false);
+  if (page == L"viewpoints-empty") return showViewpoints(true);
   return 3;
 }
