@@ -77,6 +77,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   applySettings();
   settingsPage_->showSettings(settingsFlags_);
   ShowWindow(handle(), showCommand);
+  viewpoints_.useWindowDialogs(*this, capture_);
   viewpoints_.start(handle(), dataFolder_);
   buildStorePages();
   const input::KeysBindStatus bindings = loadBindings();
@@ -134,6 +135,9 @@ void MainWindow::buildPages() {
 }
 
 void MainWindow::buildStorePages() {
+  if (ui::ViewportsModel* model = viewpoints_.viewportsPageModel())
+    viewportsPage_ = static_cast<ui::ViewportsPage*>(
+        &layer_.addPage(ui::PageId::Viewpoints, std::make_unique<ui::ViewportsPage>(*model)));
   if (ui::CameraPageModel* model = viewpoints_.cameraPageModel())
     cameraPage_ = static_cast<ui::CameraPage*>(&layer_.addPage(ui::PageId::Camera, std::make_unique<ui::CameraPage>(*model)));
   if (ui::EffectsPageModel* model = viewpoints_.effectsPageModel())
@@ -205,6 +209,7 @@ ui::DialogResult MainWindow::showMessage(ui::MessageKind kind, const std::wstrin
 void MainWindow::statusTick() {
   const LinkReport link = link_.linkReport();
   viewpoints_.statusTick(link);
+  if (viewportsPage_) viewportsPage_->refresh();
   if (cameraPage_) cameraPage_->refresh();
   if (effectsPage_) effectsPage_->refresh();
   if (keybindsPage_ && layer_.currentPage() == ui::PageId::KeyBindings) keybindsPage_->refresh();

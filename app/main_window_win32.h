@@ -27,6 +27,7 @@
 #include "ui/pages/keybinds_page.h"
 #include "ui/pages/main_layer.h"
 #include "ui/pages/settings_page.h"
+#include "ui/pages/viewpoints_page.h"
 #include "ui/widget_window_win32.h"
 
 namespace zelto {
@@ -105,6 +106,7 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   KeybindsHost keybinds_;
   ui::MainLayer layer_;
   ui::SettingsPage* settingsPage_ = nullptr;
+  ui::ViewportsPage* viewportsPage_ = nullptr;
   ui::CameraPage* cameraPage_ = nullptr;
   ui::EffectsPage* effectsPage_ = nullptr;
   ui::KeybindsPage* keybindsPage_ = nullptr;

@@ -44,6 +44,8 @@ TEST_F(ViewportsPageSourceTest, TheAircraftLineAndTheListsFollowTheStore) {
   EXPECT_EQ(view().aircraftLine, L"Aircraft: none identified yet.");
   EXPECT_EQ(view().lists[0].emptyText, L"The viewpoints show here once FS has an aircraft loaded.");
   EXPECT_FALSE(view().transferAllowed);
+  EXPECT_FALSE(view().lists[0].addable);
+  EXPECT_TRUE(view().lists[2].addable) << "the static list needs no aircraft";
 
   loadAircraft(L"plane");
   seed(ViewKind::Interior, {test::namedViewpoint(ViewKind::Interior, L"Seat"),
@@ -64,6 +66,7 @@ TEST_F(ViewportsPageSourceTest, TheAircraftLineAndTheListsFollowTheStore) {
   surroundings.moduleActive = false;
   ops->setSurroundings(surroundings);
   EXPECT_EQ(view().lists[1].emptyText, L"Available while ZeltoFS9.dll runs in FS.");
+  EXPECT_FALSE(view().lists[1].addable);
 }
 
 TEST_F(ViewportsPageSourceTest, EachKindKeepsItsSelectionAndTheSaveButtonNamesTheEnteredOne) {

@@ -48,9 +48,9 @@ std::string action(ViewpointAction a, ViewKind kind, std::size_t row) {
 ViewportsView sampleView() {
   ViewportsView v;
   v.aircraftLine = L"Aircraft: Cessna";
-  v.lists[0] = {{L"Seat", L"Panel"}, 1, {}};
-  v.lists[1] = {{}, -1, L"No viewpoints yet. Press + below, or right-click here, to add one."};
-  v.lists[2] = {{L"Tower 1"}, -1, {}};
+  v.lists[0] = {{L"Seat", L"Panel"}, 1, {}, true};
+  v.lists[1] = {{}, -1, L"No viewpoints yet. Press + below, or right-click here, to add one.", true};
+  v.lists[2] = {{L"Tower 1"}, -1, {}, true};
   v.saveLabel = L"Save 'Panel'";
   v.transferAllowed = true;
   v.airports = {{}, {L"LSZH  Zurich", L"LSZB  Bern"}, 0, {L"Tower", L"Runway 14", L"Runway 32"}, 2};
@@ -104,12 +104,15 @@ TEST(ViewportsPage, ShowsTheModelsLinesListsAndButtons) {
   hidden.saveLabel.clear();
   hidden.transferAllowed = false;
   hidden.aircraftLine = L"Aircraft: none identified yet.";
+  hidden.lists[0].addable = false;
   f.model.shown = hidden;
   f.page->refresh();
   EXPECT_FALSE(p.saveButton().visible());
   EXPECT_FALSE(p.exportButton().enabled());
   EXPECT_FALSE(p.importButton().enabled());
   EXPECT_EQ(p.aircraftLine().text(), L"Aircraft: none identified yet.");
+  EXPECT_FALSE(p.addButton(ViewKind::Interior).enabled());
+  EXPECT_TRUE(p.addButton(ViewKind::Static).enabled());
 }
 
 TEST(ViewportsPage, ButtonsAndRowClicksStartTheirOperationsAndShowTheOutcome) {

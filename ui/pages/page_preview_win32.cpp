@@ -58,9 +58,9 @@ ViewportsView viewpointsPicture(bool empty) {
     return v;
   }
   v.aircraftLine = L"Aircraft: Cessna Skyhawk 172SP";
-  v.lists[0] = {{L"Captain's seat", L"First officer", L"Overhead panel", L"Pedestal", L"Cabin"}, 0, {}};
-  v.lists[1] = {{}, -1, L"No viewpoints yet. Press + below, or right-click here, to add one."};
-  v.lists[2] = {{L"Apron east", L"Threshold 14"}, 1, {}};
+  v.lists[0] = {{L"Captain's seat", L"First officer", L"Overhead panel", L"Pedestal", L"Cabin"}, 0, {}, true};
+  v.lists[1] = {{}, -1, L"No viewpoints yet. Press + below, or right-click here, to add one.", true};
+  v.lists[2] = {{L"Apron east", L"Threshold 14"}, 1, {}, true};
   v.saveLabel = L"Save 'Threshold 14'";
   v.transferAllowed = true;
   v.airports = {{},

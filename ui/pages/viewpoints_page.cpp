@@ -94,6 +94,7 @@ void PresetPanel::show(const ViewportsView& view) {
   for (int k = 0; k < kViewKindCount; ++k) {
     lists_[k]->setEmptyText(view.lists[k].emptyText);
     showRows(*lists_[k], view.lists[k].rows, view.lists[k].current, shownCurrent_[k]);
+    addButtons_[k]->setEnabled(view.lists[k].addable);
   }
   save_->setText(view.saveLabel);
   save_->setVisible(!view.saveLabel.empty());
@@ -193,8 +194,8 @@ void AirportPanel::boundsChanged() {
   const Scale s = scale();
   const Rect b = bounds();
   const int margin = s.px(theme::kMargin), gap = s.px(theme::kGroupGap), rowGap = s.px(theme::kRowGap);
-  heading_->setBounds({b.x + margin, b.y, b.width - 2 * margin, s.px(kHeadingHeight)});
-  const int top = b.y + s.px(kHeadingHeight) + rowGap;
+  heading_->setBounds({b.x + margin, b.y + gap, b.width - 2 * margin, s.px(kHeadingHeight)});
+  const int top = b.y + gap + s.px(kHeadingHeight) + rowGap;
   const int height = std::max(0, b.bottom() - margin - top);
   const int width = (b.width - 2 * margin - gap) / 2;
   airports_->setBounds({b.x + margin, top, width, height});

@@ -23,6 +23,7 @@ struct ViewpointListView {
   std::vector<std::wstring> rows;  // the viewpoints' names
   int current = -1;                // the row selected for this view kind, or -1
   std::wstring emptyText;          // shown while there are no rows
+  bool addable = false;            // the kind takes new viewpoints now (its + button)
   friend bool operator==(const ViewpointListView&, const ViewpointListView&) = default;
 };
 

@@ -28,6 +28,7 @@ ViewpointListView ViewportsPageSource::listView(ViewKind kind) const {
   ViewpointListView list;
   for (std::size_t index : operations_.rows(kind)) list.rows.push_back(store_.viewpoints(kind)[index].name);
   list.current = rowOrNone(operations_.selectedRow(kind));
+  list.addable = operations_.hasRows(kind);
   if (const unsigned text = operations_.emptyListTextId(kind)) list.emptyText = stringText(text);
   return list;
 }
