@@ -17,6 +17,14 @@ constexpr int kRingSize = 4;
 
 bool isViewpointKind(std::uint32_t kind) { return kind >= 1 && kind <= 3; }
 
+// The kind the step commands step in: looking through an airport camera the simulator shows the
+// static view, and the camera's entered viewpoint names the airport cameras.
+std::uint32_t steppingKind(const camera::CameraStatus& status) {
+  if (status.viewKind == static_cast<std::uint32_t>(ViewKind::Static) && status.enteredKind == kAirportCameraKind)
+    return kAirportCameraKind;
+  return status.viewKind;
+}
+
 }  // namespace
 
 void ViewpointOperations::sendToCamera(ViewKind kind, const Viewpoint& v, camera::Curve curve,
@@ -91,7 +99,7 @@ void ViewpointOperations::goToRow(std::uint32_t kind, std::size_t row) {
 
 void ViewpointOperations::stepWithinKind(int step) {
   const camera::CameraStatus status = camera_.readStatus();
-  const std::uint32_t kind = status.viewKind;
+  const std::uint32_t kind = steppingKind(status);
   const std::size_t n = rowCount(kind);
   if (n == 0) return;
   const std::optional<std::size_t> r = currentRow(kind, status);
@@ -112,7 +120,7 @@ bool ViewpointOperations::kindAvailable(std::uint32_t kind) const {
 }
 
 void ViewpointOperations::stepKind(int step) {
-  const std::uint32_t current = camera_.readStatus().viewKind;
+  const std::uint32_t current = steppingKind(camera_.readStatus());
   const int delta = step > 0 ? 1 : kRingSize - 1;
   int position = step > 0 ? -1 : kRingSize;  // before the first, or after the last
   for (int i = 0; i < kRingSize; ++i) {

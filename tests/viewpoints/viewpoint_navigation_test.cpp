@@ -148,6 +148,12 @@ TEST_F(Nav, StepWithinKindWrapsAndStartsFromTheEnds) {
   camera.show(static_cast<ViewKind>(kAirportCameraKind), poseAt(0));
   ops->stepWithinKind(+1);
   EXPECT_EQ(airports.visited, std::vector<std::size_t>{0});
+  // As the camera engine reports an airport camera: the static view, entered as kind 4. Steps go
+  // on among the airport cameras, and the next kind after them is the interior one.
+  airports.current = 0;
+  camera.show(ViewKind::Static, poseAt(0), 1, kAirportCameraKind);
+  ops->stepWithinKind(+1);
+  EXPECT_EQ(airports.visited, (std::vector<std::size_t>{0, 1}));
 }
 
 TEST_F(Nav, StepKindGoesRoundTheAvailableKinds) {
@@ -188,6 +194,13 @@ TEST_F(Nav, StepKindGoesRoundTheAvailableKinds) {
   ASSERT_EQ(camera.requests.size(), 1u);
   EXPECT_FALSE(camera.requests[0].kindOnly);
   EXPECT_EQ(camera.requests[0].pose.offsetX, 7);
+  // From an airport camera (the static view entered as kind 4) the ring goes on to the interior.
+  camera.requests.clear();
+  airports.count = 2;
+  camera.show(ViewKind::Static, poseAt(0), 1, kAirportCameraKind);
+  ops->stepKind(+1);
+  ASSERT_EQ(camera.requests.size(), 1u);
+  EXPECT_EQ(camera.requests[0].viewKind, 1u);
 
   surroundings.flying = false;
   ops->setSurroundings(surroundings);
