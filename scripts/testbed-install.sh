@@ -63,6 +63,11 @@ if [ -d "$testdata/aircraft_cfg" ]; then
   for cfg in "$testdata"/aircraft_cfg/*; do install_aircraft "$cfg"; done
 fi
 mkdir -p "$fs9/Aircraft/no_config"  # an aircraft folder without aircraft.cfg
+# A folder name outside ASCII, which the simulator hands on in the ANSI code page (Windows-1252:
+# the S with caron is 0x8A), with its title in that code page too.
+mkdir -p "$fs9/Aircraft/Škoda_L60"
+printf '[fltsim.0]\r\ntitle=\212koda L-60 Brigad\375r\r\nsim=skoda_l60\r\n\r\n[General]\r\natc_type=SKODA\r\n' \
+  > "$fs9/Aircraft/Škoda_L60/aircraft.cfg"
 mkdir -p "$fs9/Aircraft/socata_tb9"   # the aircraft the stand-in loads at start
 
 mkdir -p "$fs9/Scenery/World/scenery" "$fs9/Addon Scenery/scenery"
