@@ -311,6 +311,22 @@ void Flight::pickSetting(Setting setting) {
   test::postClick(window, *toggle);
 }
 
+namespace {
+
+// Brings `window` to the front, on top of the others, with the pointer at `screen` over it.
+bool bringToFrontWithPointer(HWND window, POINT screen) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+    SetCursorPos(screen.x, screen.y);
+    pumpMessages(20);
+    if (GetForegroundWindow() == window && GetAncestor(WindowFromPoint(screen), GA_ROOT) == window) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // As the user's click on the picture does: the stand-in comes to the front and on top of the
 // other windows (Zelto's own window opens over it), with the pointer over its picture.
 bool Flight::bringSimulatorToFront() {
@@ -318,17 +334,30 @@ bool Flight::bringSimulatorToFront() {
   GetClientRect(simulatorWindow_, &client);
   POINT centre{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
   ClientToScreen(simulatorWindow_, &centre);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    SetWindowPos(simulatorWindow_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(simulatorWindow_);
-    SetCursorPos(centre.x, centre.y);
-    pumpMessages(20);
-    if (GetForegroundWindow() == simulatorWindow_ &&
-        GetAncestor(WindowFromPoint(centre), GA_ROOT) == simulatorWindow_) {
-      return true;
-    }
-  }
-  return false;
+  return bringToFrontWithPointer(simulatorWindow_, centre);
+}
+
+bool Flight::clickInZelto(const std::string& control) {
+  HWND window = zeltoWindow();
+  if (!window || !layout_) return false;
+  std::optional<POINT> at = layout_->centre(control);
+  if (!at) return false;
+  ClientToScreen(window, &*at);
+  if (!bringToFrontWithPointer(window, *at)) return false;
+  pumpMessages(100);  // the window takes the activation before the click
+  INPUT click[2]{};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof click[0]);
+  pumpMessages(100);
+  return true;
+}
+
+void Flight::tapKey(Key key) {
+  sendKey(key, true);
+  sendKey(key, false);
+  pumpMessages(30);
 }
 
 bool Flight::locateBlock() {

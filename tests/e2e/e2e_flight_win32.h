@@ -84,6 +84,11 @@ class Flight {
   bool bringSimulatorToFront();
   // Switches a setting on Zelto's settings page with clicks posted to its window.
   void pickSetting(Setting setting);
+  // The user brings Zelto's window to the front and clicks the control its layout file names
+  // ("page.1", "camera.1", ...) with the mouse; false when the window or the control is not there.
+  bool clickInZelto(const std::string& control);
+  // Presses and releases a key.
+  void tapKey(Key key);
   HWND simulatorWindow() const { return simulatorWindow_; }
 
   // The stand-in's current view object, read from its process (for values the trace lacks).
