@@ -18,6 +18,7 @@
 #include "tests/support/message_pump_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xinput_stub_install_win32.h"
+#include "ui/pages/axis_settings_dialog.h"
 #include "ui/pages/keybinds_page.h"
 #include "ui/widget_window_win32.h"
 
@@ -64,6 +65,19 @@ void CALLBACK actWhenAsked(HWND, UINT, UINT_PTR, DWORD) {
   act();
 }
 
+// The user's steps through a row of dialogs, each taken once its dialog is on top. A dialog
+// still open at the deadline is cancelled, so that a failing test ends.
+std::vector<std::function<bool(ui::Layer&)>> g_steps;
+ULONGLONG g_deadline = 0;
+void CALLBACK stepWhenAsked(HWND, UINT, UINT_PTR, DWORD) {
+  if (!g_window || g_window->layerCount() < 2) return;
+  if (GetTickCount64() > g_deadline) {
+    g_window->topLayer()->end(static_cast<int>(ui::DialogResult::Cancel));
+  } else if (!g_steps.empty() && g_steps.front()(*g_window->topLayer())) {
+    g_steps.erase(g_steps.begin());
+  }
+}
+
 bool bringToFront(HWND window) {
   SetForegroundWindow(window);
   return pumpUntil([window] { return GetForegroundWindow() == window; });
@@ -83,9 +97,16 @@ HWND makeSimulatorWindow() {
                          nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// The page in its window with the hooks installed and keys.bind in the test's folder.
+// The page in its window with the hooks installed and keys.bind in the test's folder; the
+// stand-in XInput library in place for the suite.
 class KeybindsCaptureTest : public TempFolderTest {
  protected:
+  static void SetUpTestSuite() { stub_ = new test::XInputStubInstall; }
+  static void TearDownTestSuite() {
+    delete stub_;
+    stub_ = nullptr;
+  }
+
   void SetUp() override {
     TempFolderTest::SetUp();
     Gdiplus::GdiplusStartupInput input;
@@ -102,6 +123,7 @@ class KeybindsCaptureTest : public TempFolderTest {
   void TearDown() override {
     g_window = nullptr;
     g_whenAsked = nullptr;
+    g_steps.clear();
     input::uninstallHooks();
     DestroyWindow(window_.handle());
     test::pumpFor(50);
@@ -109,22 +131,28 @@ class KeybindsCaptureTest : public TempFolderTest {
     TempFolderTest::TearDown();
   }
 
-  // Double-clicks the command's row, then does `act` once Set a key is up, until `done` holds.
-  bool setAKey(unsigned command, std::function<void()> act, const std::function<bool()>& done) {
-    const ui::Rect rect = layer_.page.table().rowRect(static_cast<int>(command));
-    const ui::Rect& table = layer_.page.table().bounds();
-    if (rect.y < table.y || rect.bottom() > table.bottom()) return false;  // scrolled out of sight
-    POINT row{rect.x + rect.width / 3, rect.y + rect.height / 2};
-    ClientToScreen(window_.handle(), &row);
-    SetCursorPos(row.x, row.y);
+  // Double-clicks the row (scrolled into sight), then runs the timer `proc` until `done` holds.
+  bool doubleClickRow(int row, TIMERPROC proc, const std::function<bool()>& done) {
+    ui::TableView& table = layer_.page.table();
+    table.setSelected(row);
+    const ui::Rect rect = table.rowRect(row);
+    if (rect.y < table.bounds().y || rect.bottom() > table.bounds().bottom()) return false;  // out of sight
+    POINT point{rect.x + rect.width / 3, rect.y + rect.height / 2};
+    ClientToScreen(window_.handle(), &point);
+    SetCursorPos(point.x, point.y);
     test::pumpFor(100);
-    g_whenAsked = std::move(act);
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, actWhenAsked);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, proc);
     sendClick();
     sendClick();
     const bool happened = pumpUntil(done, 10000);
     KillTimer(nullptr, timer);
-    return happened && !g_whenAsked && window_.layerCount() == 1;  // the dialog closed by itself
+    return happened && window_.layerCount() == 1;  // every dialog closed
+  }
+
+  // Double-clicks the command's row, then does `act` once Set a key is up, until `done` holds.
+  bool setAKey(unsigned command, std::function<void()> act, const std::function<bool()>& done) {
+    g_whenAsked = std::move(act);
+    return doubleClickRow(static_cast<int>(command), actWhenAsked, done) && !g_whenAsked;
   }
 
   std::wstring keysCell(unsigned command) { return layer_.page.editor().rows()[command][ui::kKeysColumn]; }
@@ -139,7 +167,9 @@ class KeybindsCaptureTest : public TempFolderTest {
   HookCaptureInput capture_{hooks_, controllers_};
   PageLayer layer_{model_, capture_};
   ui::WidgetWindow window_{0.5};
+  static test::XInputStubInstall* stub_;
 };
+test::XInputStubInstall* KeybindsCaptureTest::stub_ = nullptr;
 
 TEST_F(KeybindsCaptureTest, AKeyPressedInSetAKeyIsBoundSavedAndPans) {
   const HWND simulator = makeSimulatorWindow();
@@ -169,8 +199,7 @@ TEST_F(KeybindsCaptureTest, AKeyPressedInSetAKeyIsBoundSavedAndPans) {
 }
 
 TEST_F(KeybindsCaptureTest, APadButtonPushedInSetAKeyIsBoundAndReachesTheControllerThread) {
-  test::XInputStubInstall stub;
-  ASSERT_TRUE(stub.installed());
+  ASSERT_TRUE(stub_->installed());
   HMODULE library = LoadLibraryW((test::systemFolder() + L"\\xinput1_4.dll").c_str());
   ASSERT_NE(library, nullptr);
   const auto setPad =
@@ -198,6 +227,66 @@ TEST_F(KeybindsCaptureTest, APadButtonPushedInSetAKeyIsBoundAndReachesTheControl
   EXPECT_EQ(hooks_.table().lists(), snapshot.lists) << "the controller thread has the new button";
   controllers_.stop();
   setPad(1, FALSE, nullptr);
+  FreeLibrary(library);
+}
+
+TEST_F(KeybindsCaptureTest, AStickMovedInAddAnAxisIsBoundWithTheSettingsChosenAndDrivesTheAxis) {
+  ASSERT_TRUE(stub_->installed());
+  HMODULE library = LoadLibraryW((test::systemFolder() + L"\\xinput1_4.dll").c_str());
+  ASSERT_NE(library, nullptr);
+  const auto setPad =
+      reinterpret_cast<test::SetPadFn>(reinterpret_cast<void*>(GetProcAddress(library, "ZeltoStubSetPad")));
+  ASSERT_NE(setPad, nullptr) << "the system folder's xinput1_4.dll is not the stand-in";
+  for (DWORD user = 1; user < 4; ++user) setPad(user, FALSE, nullptr);
+  XINPUT_GAMEPAD pad{};
+  setPad(0, TRUE, &pad);  // at rest
+  input::ExchangeControllerHost host(exchange_);
+  std::uint32_t error = 0;
+  ASSERT_TRUE(controllers_.start(GetModuleHandleW(nullptr), window_.handle(), host, error)) << error;
+  ASSERT_TRUE(pumpUntil([&] { return controllers_.readDevices().size() == 1; }));
+
+  // Add an axis: the left stick pushed right. Axis settings follows: Reverse ticked, then OK.
+  std::wstring liveLine;
+  g_steps = {
+      [&](ui::Layer& top) {
+        if (!dynamic_cast<ui::AxisCaptureDialog*>(&top)) return false;
+        pad.sThumbLX = 32767;
+        setPad(0, TRUE, &pad);
+        return true;
+      },
+      [&](ui::Layer& top) {
+        auto* settings = dynamic_cast<ui::AxisSettingsDialog*>(&top);
+        if (!settings) return false;
+        liveLine = settings->liveLine();
+        window_.setFocus(&settings->reverse());
+        sendKey(VK_SPACE, false);
+        sendKey(VK_SPACE, true);
+        sendKey(VK_TAB, false);  // past Deadzone and High zone to OK
+        sendKey(VK_TAB, true);
+        sendKey(VK_TAB, false);
+        sendKey(VK_TAB, true);
+        sendKey(VK_TAB, false);
+        sendKey(VK_TAB, true);
+        sendKey(VK_RETURN, false);
+        sendKey(VK_RETURN, true);
+        return true;
+      },
+  };
+  input::AxisBinding expected{0, 0, 0, 0, 0, 10, 0, input::kAxisReverse};
+  auto bound = [&] { return hooks_.table().lists().axes[input::kAxisLeftRight] == std::vector{expected}; };
+  g_deadline = GetTickCount64() + 8000;
+  EXPECT_TRUE(doubleClickRow(input::kCommandCount + input::kAxisLeftRight, stepWhenAsked, bound));
+  EXPECT_TRUE(g_steps.empty());
+  EXPECT_EQ(L"Now: the axis is at 100%, moving right at 100% of full speed.", liveLine);
+  input::BindingLists saved;
+  EXPECT_EQ(input::KeysBindStatus::Read, input::loadKeysBind(path("keys.bind"), saved));
+  EXPECT_EQ(hooks_.table().lists(), saved);
+
+  // With the camera commands on, the stick drives the axis, reversed.
+  exchange_.publish(input::wordOfWindow(window_.handle()), true, true);
+  EXPECT_TRUE(pumpUntil([&] { return controllers_.readState().axis[input::kAxisLeftRight] == -1.0; }));
+  controllers_.stop();
+  setPad(0, FALSE, nullptr);
   FreeLibrary(library);
 }
 
