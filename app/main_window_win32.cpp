@@ -1,8 +1,11 @@
 #include "app/main_window_win32.h"
 
+#include <mmsystem.h>
+
 #include "app/app_folders.h"
 #include "app/fault_injection.h"
 #include "app/log.h"
+#include "app/safe_library_win32.h"
 #include "common/path.h"
 #include "common/whole_file.h"
 #include "module/incompatible_modules.h"
@@ -20,6 +23,7 @@ constexpr int kLargeIconResource = 107;
 constexpr int kSmallIconResource = 108;
 constexpr std::uint32_t kSimulatorNotRunning = 0;
 constexpr WPARAM kCommandIdCount = 23;
+constexpr int kClickSoundResource = 174;
 
 HICON loadIcon(HINSTANCE instance, int resource, int sizeMetric) {
   const int size = GetSystemMetrics(sizeMetric);
@@ -65,6 +69,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   }
   setIcons();
   capture_.setWindow(handle());
+  taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
   exchange_.mainWindow.store(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle())));
   programPath_ = programPath();
   buildPages();
@@ -94,7 +99,13 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
     logf("keys.bind unreadable: the default bindings");
     showMessage(ui::MessageKind::Warning, text(kKeysBindUnreadableText));
   }
+  if (settingsFlags_[Setting::CheckForUpdates]) startUpdateCheck();
   return true;
+}
+
+void MainWindow::startUpdateCheck() {
+  const DWORD error = updateCheck_.start(handle(), kUpdateCheckedMessage, programPath_);
+  if (error) logf("The update check could not start (error %lu)", static_cast<unsigned long>(error));
 }
 
 // Test build: where the controls that tests click stand.
@@ -230,8 +241,30 @@ void MainWindow::applyMissingModuleRule(const LinkReport& link) {
 }
 
 void MainWindow::restore() {
+  tray_.remove();
   ShowWindow(handle(), SW_RESTORE);
   SetForegroundWindow(handle());
+}
+
+void MainWindow::minimiseToTray() {
+  if (tray_.add(handle(), smallIcon_, text(kTitleText), kTrayMessage)) {
+    ShowWindow(handle(), SW_HIDE);
+    logf("Minimised to the tray");
+  } else {
+    logf("No tray icon: Zelto stays minimised on the taskbar");
+  }
+}
+
+// PlaySoundW from winmm.dll, loaded from the system folder when first needed; it stays loaded,
+// since an asynchronous sound plays on a thread of its own.
+void MainWindow::playClick() {
+  using PlaySoundFunction = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+  static const PlaySoundFunction playSound = [] {
+    PlaySoundFunction function = nullptr;
+    if (HMODULE winmm = residentSystemLibrary(L"winmm.dll")) resolveFunction(winmm, "PlaySoundW", function);
+    return function;
+  }();
+  if (playSound) playSound(MAKEINTRESOURCEW(kClickSoundResource), instance_, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
 }
 
 bool MainWindow::closeRequested() {
@@ -249,15 +282,32 @@ bool MainWindow::closeRequested() {
 
 void MainWindow::windowDestroying() {
   KillTimer(handle(), kStatusTimer);
+  tray_.remove();
   viewpoints_.stop();
   exchange_.mainWindow.store(0);
 }
 
 void MainWindow::destroyed() { PostQuitMessage(0); }
 
-bool MainWindow::messageHook(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+bool MainWindow::messageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
+  if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
+    if (tray_.shown()) tray_.add(handle(), smallIcon_, text(kTitleText), kTrayMessage);  // Explorer restarted
+    return true;
+  }
   switch (message) {
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED && settingsFlags_[Setting::MinimiseToTray]) minimiseToTray();
+      return false;  // the toolkit sees every size change
+    case kClickMessage:
+      if (settingsFlags_[Setting::ClickWhenPanning]) playClick();
+      return true;
+    case kTrayMessage:
+      if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK || lParam == WM_RBUTTONUP) restore();
+      return true;
+    case kUpdateCheckedMessage:
+      runUpdateFlow(updateCheck_.result(), *this);
+      return true;
     case WM_TIMER:
       if (wParam != kStatusTimer) return false;
       statusTick();

@@ -15,6 +15,9 @@
 #include "app/main_window_rules.h"
 #include "app/settings.h"
 #include "app/status_line.h"
+#include "app/tray_icon_win32.h"
+#include "app/update_check_thread_win32.h"
+#include "app/update_flow.h"
 #include "app/viewpoint_host_win32.h"
 #include "camera/camera_engine.h"
 #include "input/controller_input.h"
@@ -43,7 +46,10 @@ class LinkReportSource {
   ~LinkReportSource() = default;
 };
 
-class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private ui::SettingsPageOwner {
+class MainWindow : public ui::WidgetWindow,
+                   private ui::WidgetListener,
+                   private ui::SettingsPageOwner,
+                   private UpdateFlowPort {
  public:
   MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
              input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link);
@@ -54,7 +60,7 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   const SettingsFlags& settingsFlags() const { return settingsFlags_; }
 
   // A modal error message in the window.
-  void showError(const std::wstring& text);
+  void showError(const std::wstring& text) override;
 
  protected:
   bool messageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -64,6 +70,9 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
  private:
   static constexpr UINT_PTR kStatusTimer = 1;
   static constexpr UINT kStatusTickMs = 250;
+  static constexpr UINT kClickMessage = WM_APP + 3;
+  static constexpr UINT kTrayMessage = WM_APP + 4;
+  static constexpr UINT kUpdateCheckedMessage = WM_APP + 5;
 
   void buildPages();
   // The pages over the viewpoints' store, once it exists.
@@ -82,6 +91,21 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   void writeLayoutFile() const;
   // Brings the window back from the tray or the taskbar, to the front.
   void restore();
+  void minimiseToTray();
+  void playClick();
+  void startUpdateCheck();
+
+  // UpdateFlowPort (main_window_update_win32.cpp).
+  void log(const std::string& line) override;
+  void restoreWindow() override { restore(); }
+  bool askYesNo(const std::wstring& question) override;
+  void showInformation(const std::wstring& text) override;
+  bool updaterPresent() override;
+  bool simulatorRunning() override;
+  bool closeSimulator() override;
+  std::uint32_t startUpdater() override;
+  void closeWindow() override;
+  std::wstring updaterPath() const;
   void windowDestroying();
   ui::DialogResult showMessage(ui::MessageKind kind, const std::wstring& text);
 
@@ -100,6 +124,9 @@ class MainWindow : public ui::WidgetWindow, private ui::WidgetListener, private 
   bool askingToClose_ = false;
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
+  UINT taskbarCreatedMessage_ = 0;
+  TrayIcon tray_;
+  UpdateCheckThread updateCheck_;  // waited for when the window object goes
   ViewpointHost viewpoints_;
   // The hooks' capture for the dialogs that wait for a key, a button or an axis.
   HookCaptureInput capture_;
