@@ -267,15 +267,25 @@ void MainWindow::playClick() {
   if (playSound) playSound(MAKEINTRESOURCEW(kClickSoundResource), instance_, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
 }
 
+int MainWindow::runModal(ui::Layer& layer) {
+  const int result = WidgetWindow::runModal(layer);
+  if (closeWaiting_ && topLayer() == &layer_ && handle()) {
+    closeWaiting_ = false;
+    PostMessageW(handle(), WM_CLOSE, 0, 0);
+  }
+  return result;
+}
+
 bool MainWindow::closeRequested() {
-  if (askingToClose_) return true;  // the question is already open
+  if (topLayer() != &layer_) {  // not under a dialog: its caller still needs the window
+    closeWaiting_ = true;
+    return true;
+  }
   const CloseState state{closeConfirmed_, missingModule_.fired(), settingsFlags_[Setting::AskBeforeClosing],
                          link_.linkReport().simState != kSimulatorNotRunning};
   if (closesWithoutAsking(state)) return false;
   restore();
-  askingToClose_ = true;
   closeConfirmed_ = showMessage(ui::MessageKind::Question, text(kCloseQuestionText)) == ui::DialogResult::Yes;
-  askingToClose_ = false;
   logf("Closing while FS runs: %s", closeConfirmed_ ? "yes" : "no");
   return !closeConfirmed_;
 }

@@ -61,6 +61,8 @@ class MainWindow : public ui::WidgetWindow,
 
   // A modal error message in the window.
   void showError(const std::wstring& text) override;
+  // A close request that came while a modal layer ran is handled once it has ended.
+  int runModal(ui::Layer& layer) override;
 
  protected:
   bool messageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -121,7 +123,7 @@ class MainWindow : public ui::WidgetWindow,
   LaunchMarkerUpkeep launchMarker_;
   MissingModuleRule missingModule_;
   bool closeConfirmed_ = false;
-  bool askingToClose_ = false;
+  bool closeWaiting_ = false;  // a close request came during a modal run
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   UINT taskbarCreatedMessage_ = 0;

@@ -368,6 +368,24 @@ bool Flight::locateBlock() {
   return false;
 }
 
+bool Flight::writeBlock(std::uint32_t offset, const void* data, std::size_t size) {
+  return locateBlock() && remote_->write(remote_->blockAddress() + offset, data, size);
+}
+
+std::optional<POINT> Flight::zeltoControl(const std::string& name) const {
+  HWND window = zeltoWindow();
+  if (!window || !layout_) return std::nullopt;
+  std::optional<POINT> at = layout_->centre(name);
+  if (at) ClientToScreen(window, &*at);
+  return at;
+}
+
+bool Flight::restartZeltoAsUser() {
+  endZelto();
+  zeltoId_ = 0;
+  return startZeltoAsUser();
+}
+
 bool Flight::readView(std::uint32_t offset, void* out, std::size_t size) {
   if (!locateBlock()) return false;
   const std::uint32_t view = remote_->currentView();

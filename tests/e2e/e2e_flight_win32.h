@@ -111,12 +111,19 @@ class Flight {
 
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
   const testbed::StandInInstall& install() const { return install_; }
+  testbed::StandInInstall& install() { return install_; }
+  HWND zeltoWindow() const;
+  // Where a control of Zelto's window stands (test::WindowLayout names), in screen pixels.
+  std::optional<POINT> zeltoControl(const std::string& name) const;
+  // Ends Zelto and starts it again as the user does (same data folder).
+  bool restartZeltoAsUser();
+  // Writes into the shared view block in the stand-in (offset from the block's start).
+  bool writeBlock(std::uint32_t offset, const void* data, std::size_t size);
 
  private:
   bool findZelto(DWORD timeoutMs);
   bool locateBlock();
   bool startZeltoAsUser();
-  HWND zeltoWindow() const;
   void endZelto();
   void keepRecords() const;
 

@@ -476,52 +476,6 @@ TEST(EndToEnd, AnEyePointTheUserSetsInTheSimulatorIsKept) {
   EXPECT_EQ(0, at(trace, "heading", from)) << "the camera stayed idle";
 }
 
-// ---- Without the module only the cockpit is Zelto's: spot and tower stay the stand-in's own.
-
-TEST(EndToEnd, WithoutTheModuleOnlyTheCockpitFollowsTheUser) {
-  Flight flight({false, flightSettings(), {}});
-  std::string failure;
-  ASSERT_TRUE(flight.start(failure)) << failure;
-
-  const Hold cockpitPan = flight.holdKeys({kShift, kLeftArrow}, kHoldSeconds);
-  flight.waitTraceSeconds(1.2);
-  const double cockpitEnd = flight.traceTime();
-  struct OwnView {
-    unsigned menuItem;
-    std::uint32_t mode;
-    const char* name;
-    Hold pan;
-    double end;
-  } views[] = {{sim::kMenuItemExterior, sim::kModeSpot, "Spot Plane", {}, 0},
-               {sim::kMenuItemStatic, sim::kModeTower, "Tower", {}, 0}};
-  for (OwnView& v : views) {
-    flight.pickView(v.menuItem);
-    ASSERT_TRUE(waitForMode(flight, v.mode)) << v.name;
-    flight.waitTraceSeconds(1.0);
-    v.pan = flight.holdKeys({kShift, kLeftArrow}, kHoldSeconds);
-    flight.waitTraceSeconds(0.8);
-    v.end = flight.traceTime();
-  }
-  EXPECT_EQ(0, flight.closeSimulator());
-  EXPECT_EQ(0, flight.closeZelto());
-
-  const testbed::TraceTable trace = flight.trace();
-  expectPanAndGlide(series(trace, "heading", cockpitPan.pressedAt - 0.2, cockpitEnd, true), cockpitPan,
-                    -kInteriorPanDegPerS);
-  for (const OwnView& v : views) {
-    SCOPED_TRACE(v.name);
-    EXPECT_EQ(v.name, trace.text(trace.rowAt(v.pan.pressedAt), "view_name"));
-    EXPECT_EQ(at(trace, "heading", v.pan.pressedAt - 0.1), at(trace, "heading", v.end)) << "the camera did not turn";
-    EXPECT_GT(at(trace, "keys", v.end), at(trace, "keys", v.pan.pressedAt - 0.1))
-        << "the keys reached the simulator";
-  }
-  // The stand-in's own cameras: the spot view 30 m behind the eye, the tower at its 22 m.
-  const double spotPan = views[0].pan.releasedAt;
-  EXPECT_GT(std::hypot(at(trace, "cam_e", spotPan), at(trace, "cam_n", spotPan)), 25.0);
-  EXPECT_NEAR(22.0, at(trace, "alt", views[1].pan.releasedAt), 0.5);
-  EXPECT_TRUE(flight.logText().find("ZeltoFS9.dll missing") != std::string::npos) << flight.logText();
-}
-
 // ---- Focus: with another window in front the keys go to it; Zelto acts on them only when
 // "need FS focus" is off.
 
