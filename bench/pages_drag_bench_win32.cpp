@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ui_timing_win32.h"
 #include "ui/pages/main_layer.h"
 #include "ui/pages/memory_page_models.h"
 #include "ui/widget_window_win32.h"
@@ -20,20 +21,12 @@ namespace {
 
 using namespace zelto;
 using namespace zelto::ui;
+using zelto::bench::milliseconds;
+using zelto::bench::threadCpuMilliseconds;
 
 constexpr double kFactor = 0.625;
 constexpr int kRuns = 400;
 constexpr int kWarmUp = 20;
-
-double milliseconds(LONGLONG ticks, LONGLONG frequency) { return 1000.0 * ticks / frequency; }
-
-// The UI thread's own processor time so far, in milliseconds (what other processes do not add to).
-double threadCpuMilliseconds() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  return (ticks(kernel) + ticks(user)) / 10000.0;
-}
 
 int measure(WidgetWindow& window, CameraPage& page, const MemoryCameraModel& model) {
   Slider& slider = page.row(CameraParameter::PanSpeed).slider();

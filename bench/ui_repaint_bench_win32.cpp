@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui_timing_win32.h"
 #include "ui/buttons.h"
 #include "ui/lists.h"
 #include "ui/popup.h"
@@ -22,6 +23,8 @@
 namespace {
 
 using namespace zelto::ui;
+using zelto::bench::milliseconds;
+using zelto::bench::threadCpuMilliseconds;
 
 constexpr double kFactor = 0.625;
 constexpr int kRuns = 400;
@@ -73,17 +76,6 @@ class BenchPage : public Layer {
   void put(Widget& widget, Rect design) { placed_.push_back({&widget, design}); }
   std::vector<std::pair<Widget*, Rect>> placed_;
 };
-
-double milliseconds(LONGLONG ticks, LONGLONG frequency) { return 1000.0 * ticks / frequency; }
-
-// The UI thread's own processor time so far, in milliseconds (what a loaded machine's other
-// processes do not add to).
-double threadCpuMilliseconds() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  return (ticks(kernel) + ticks(user)) / 10000.0;
-}
 
 }  // namespace
 

@@ -24,17 +24,10 @@ constexpr unsigned kWeight = 403;
 constexpr unsigned kDegreesPerSecond = 404;
 constexpr unsigned kZoomPerNotch = 405;
 
-// Two columns of cards on the 1970-unit-wide design area.
-constexpr int kLeft = 40;
-constexpr int kRight = 1005;
-constexpr int kCardWidth = 925;
-constexpr int kCardPadding = 40;
-constexpr int kInner = kCardWidth - 2 * kCardPadding;
 constexpr int kSelectorCardTop = 40;
 constexpr int kSelectorCardHeight = 250;
 constexpr int kRowsCardTop = 330;
-constexpr int kFirstRowTop = kRowsCardTop + 100;
-constexpr int kRowPitch = SliderRow::kHeight + theme::kRowGap;
+constexpr int kFirstRowTop = kRowsCardTop + kCardFirstRowTop;
 
 std::wstring text(unsigned id) { return std::wstring(stringText(id)); }
 
@@ -63,18 +56,18 @@ unsigned formatOf(CameraParameter parameter, InputGroup group) {
 
 CameraPage::CameraPage(CameraPageModel& model) : model_(model) {
   layout_.place(add<Label>(text(kCameraHeading), headingStyle()),
-                {kLeft + kCardPadding, kSelectorCardTop + 20, kInner, 60});
+                {kLeftColumn + kCardPadding, kSelectorCardTop + kCardHeadingTop, kCardInner, 60});
   viewKinds_ = &layout_.place(add<SegmentedControl>(names(kFirstViewKindName, kViewKindCount), listener()),
-                              {kLeft + kCardPadding, kSelectorCardTop + 110, kInner, theme::kSegmentHeight});
+                              {kLeftColumn + kCardPadding, kSelectorCardTop + 110, kCardInner, theme::kSegmentHeight});
   layout_.place(add<Label>(text(kInputHeading), headingStyle()),
-                {kRight + kCardPadding, kSelectorCardTop + 20, kInner, 60});
+                {kRightColumn + kCardPadding, kSelectorCardTop + kCardHeadingTop, kCardInner, 60});
   inputGroups_ = &layout_.place(add<SegmentedControl>(names(kFirstInputGroupName, kInputGroupCount), listener()),
-                                {kRight + kCardPadding, kSelectorCardTop + 110, kInner, theme::kSegmentHeight});
+                                {kRightColumn + kCardPadding, kSelectorCardTop + 110, kCardInner, theme::kSegmentHeight});
   // Speeds down the left column, weights down the right, each under its column heading.
   for (int column = 0; column < 2; ++column) {
-    const int left = column == 0 ? kLeft : kRight;
+    const int left = column == 0 ? kLeftColumn : kRightColumn;
     layout_.place(add<Label>(text(column == 0 ? kSpeedColumn : kWeightColumn), columnStyle()),
-                  {left + kCardPadding, kRowsCardTop + 20, kInner, 60});
+                  {left + kCardPadding, kRowsCardTop + kCardHeadingTop, kCardInner, 60});
     for (int i = 0; i < 3; ++i) {
       const int p = column * 3 + i;
       rows_[p] = &add<SliderRow>(text(kFirstRowName + p), listener());
@@ -121,14 +114,14 @@ void CameraPage::placeRows() {
     const auto parameter = static_cast<CameraParameter>(p);
     if (!row(parameter).visible()) continue;
     const int column = isSpeed(parameter) ? 0 : 1;
-    const int left = column == 0 ? kLeft : kRight;
-    layout_.place(row(parameter), {left + kCardPadding, kFirstRowTop + shown[column]++ * kRowPitch, kInner,
+    const int left = column == 0 ? kLeftColumn : kRightColumn;
+    layout_.place(row(parameter), {left + kCardPadding, kFirstRowTop + shown[column]++ * SliderRow::kPitch, kCardInner,
                                    SliderRow::kHeight});
   }
   const int rows = std::max(shown[0], shown[1]);
-  const int height = kFirstRowTop - kRowsCardTop + rows * kRowPitch - theme::kRowGap + kCardPadding;
-  speedCard_ = {kLeft, kRowsCardTop, kCardWidth, height};
-  weightCard_ = {kRight, kRowsCardTop, kCardWidth, height};
+  const int height = kFirstRowTop - kRowsCardTop + rows * SliderRow::kPitch - theme::kRowGap + kCardPadding;
+  speedCard_ = {kLeftColumn, kRowsCardTop, kCardWidth, height};
+  weightCard_ = {kRightColumn, kRowsCardTop, kCardWidth, height};
   layout_.apply(bounds(), scale());
   invalidate();
 }
@@ -137,8 +130,8 @@ void CameraPage::boundsChanged() { layout_.apply(bounds(), scale()); }
 
 void CameraPage::paintSelf(Painter& painter) {
   const Scale s = scale();
-  paintCard(painter, {kLeft, kSelectorCardTop, kCardWidth, kSelectorCardHeight}, bounds(), s);
-  paintCard(painter, {kRight, kSelectorCardTop, kCardWidth, kSelectorCardHeight}, bounds(), s);
+  paintCard(painter, {kLeftColumn, kSelectorCardTop, kCardWidth, kSelectorCardHeight}, bounds(), s);
+  paintCard(painter, {kRightColumn, kSelectorCardTop, kCardWidth, kSelectorCardHeight}, bounds(), s);
   paintCard(painter, speedCard_, bounds(), s);
   paintCard(painter, weightCard_, bounds(), s);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ui/pages/page_area.h"
 #include "ui/widget.h"
 
 namespace zelto::ui {
@@ -23,7 +24,7 @@ class DesignLayout {
 
   // Scales every rectangle and moves it to the page's origin.
   void apply(const Rect& page, const Scale& scale) const {
-    for (const Placed& p : placed_) p.widget->setBounds(scale.px(p.design).offset(page.x, page.y));
+    for (const Placed& p : placed_) p.widget->setBounds(pageRect(page, scale, p.design));
   }
 
  private:

@@ -23,16 +23,10 @@ constexpr unsigned kFirstViewKindName = 702;
 unsigned nameOf(Effect effect) { return kFirstEffectName + static_cast<unsigned>(effect); }
 
 constexpr int kBodyRows = 4;
-constexpr int kLeft = 40;
-constexpr int kRight = 1005;
-constexpr int kCardWidth = 925;
-constexpr int kCardPadding = 40;
-constexpr int kInner = kCardWidth - 2 * kCardPadding;
-constexpr Rect kCaptionCard{kLeft, 40, 1890, 150};
+constexpr Rect kCaptionCard{kLeftColumn, 40, 1890, 150};
 constexpr int kGroupTop = 230;
-constexpr int kFirstRowTop = kGroupTop + 100;
-constexpr int kRowPitch = SliderRow::kHeight + theme::kRowGap;
-constexpr int kGroupHeight = kFirstRowTop - kGroupTop + 6 * kRowPitch - theme::kRowGap + kCardPadding;
+constexpr int kFirstRowTop = kGroupTop + kCardFirstRowTop;
+constexpr int kGroupHeight = kFirstRowTop - kGroupTop + 6 * SliderRow::kPitch - theme::kRowGap + kCardPadding;
 
 std::wstring captionOf(const EffectsTarget& target) {
   if (!effectsApplyTo(target.kind)) return std::wstring(stringText(kOtherViewCaption));
@@ -51,18 +45,18 @@ EffectsPage::EffectsPage(EffectsPageModel& model)
     : model_(model),
       caption_(layout_.place(add<Label>(std::wstring(), TextStyle{theme::kBodyFont, theme::kSecondaryText,
                                                                   TextAlign::Left, true}),
-                             {kLeft + kCardPadding, kCaptionCard.y + 25, kCaptionCard.width - 2 * kCardPadding, 100})) {
+                             {kLeftColumn + kCardPadding, kCaptionCard.y + 25, kCaptionCard.width - 2 * kCardPadding, 100})) {
   const TextStyle heading{theme::kHeadingFont, theme::kText, TextAlign::Left};
   for (int i = 0; i < kEffectCount; ++i) {
     const bool body = i < kBodyRows;
-    const int left = (body ? kLeft : kRight) + kCardPadding;
+    const int left = (body ? kLeftColumn : kRightColumn) + kCardPadding;
     if (i == 0 || i == kBodyRows)
       layout_.place(add<Label>(std::wstring(stringText(body ? kBodyGroup : kAircraftGroup)), heading),
-                    {left, kGroupTop + 20, kInner, 60});
+                    {left, kGroupTop + kCardHeadingTop, kCardInner, 60});
     const Effect effect = kEffectsPageOrder[i];
     const int rowIndex = body ? i : i - kBodyRows;
     auto& row = layout_.place(add<SliderRow>(std::wstring(stringText(nameOf(effect))), listener()),
-                              {left, kFirstRowTop + rowIndex * kRowPitch, kInner, SliderRow::kHeight});
+                              {left, kFirstRowTop + rowIndex * SliderRow::kPitch, kCardInner, SliderRow::kHeight});
     row.slider().setRange({0, kMaxEffectLevel, 1});
     rows_[static_cast<int>(effect)] = &row;
   }
@@ -106,8 +100,8 @@ void EffectsPage::boundsChanged() { layout_.apply(bounds(), scale()); }
 void EffectsPage::paintSelf(Painter& painter) {
   const Scale s = scale();
   paintCard(painter, kCaptionCard, bounds(), s);
-  paintCard(painter, {kLeft, kGroupTop, kCardWidth, kGroupHeight}, bounds(), s);
-  paintCard(painter, {kRight, kGroupTop, kCardWidth, kGroupHeight}, bounds(), s);
+  paintCard(painter, {kLeftColumn, kGroupTop, kCardWidth, kGroupHeight}, bounds(), s);
+  paintCard(painter, {kRightColumn, kGroupTop, kCardWidth, kGroupHeight}, bounds(), s);
 }
 
 }  // namespace zelto::ui

@@ -7,6 +7,7 @@
 
 #include "ui/gallery/preview_win32.h"
 #include "ui/pages/memory_page_models.h"
+#include "ui/pages/page_area.h"
 #include "ui/pages/page_layer.h"
 #include "ui/pages/viewpoints_page.h"
 
@@ -15,13 +16,11 @@ namespace {
 using namespace zelto;
 using namespace zelto::ui;
 
-constexpr Size kPageArea{1970, 1770};
-
 int showCamera(InputGroup group) {
   MemoryCameraModel model;
   PageLayer<CameraPage> layer(model);
   layer.page().choose(ViewKind::Exterior, group);
-  return runPreview(L"Zelto camera page", kPageArea, layer);
+  return runPreview(L"Zelto camera page", kPageDesignSize, layer);
 }
 
 int showEffects(bool inStaticView) {
@@ -29,7 +28,7 @@ int showEffects(bool inStaticView) {
   if (inStaticView) target = {};
   MemoryEffectsModel model(target);
   PageLayer<EffectsPage> layer(model);
-  return runPreview(L"Zelto effects page", kPageArea, layer);
+  return runPreview(L"Zelto effects page", kPageDesignSize, layer);
 }
 
 // A viewpoints page that shows one fixed picture and ignores clicks.
@@ -74,7 +73,7 @@ ViewportsView viewpointsPicture(bool empty) {
 int showViewpoints(bool empty) {
   PictureViewportsModel model(viewpointsPicture(empty));
   PageLayer<ViewportsPage> layer(model);
-  return runPreview(L"Zelto viewpoints page", kPageArea, layer);
+  return runPreview(L"Zelto viewpoints page", kPageDesignSize, layer);
 }
 
 }  // namespace

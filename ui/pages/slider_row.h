@@ -7,6 +7,7 @@
 
 #include "ui/buttons.h"
 #include "ui/slider.h"
+#include "ui/theme.h"
 #include "ui/widget.h"
 
 namespace zelto::ui {
@@ -17,6 +18,7 @@ class SliderRow : public Panel {
   static constexpr int kTextHeight = 50;
   static constexpr int kSliderHeight = 70;
   static constexpr int kHeight = kTextHeight + kSliderHeight;
+  static constexpr int kPitch = kHeight + theme::kRowGap;  // from one row's top to the next
 
   SliderRow(std::wstring name, WidgetListener* listener);
 
