@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::size_t flip = data[0] | (data[1] << 8);
   const std::span<const std::uint8_t> plain(data + 2, size - 2);
-  auto sealed = zelto::tools::seal(crypto, key, ticket, path, plain);
+  auto sealed = zelto::tools::seal(key, ticket, path, plain);
   if (!sealed) std::abort();
   const bool flipped = flip < sealed->size() * 8;
   if (flipped) (*sealed)[flip / 8] ^= static_cast<std::uint8_t>(1u << (flip % 8));

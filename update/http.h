@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class DownloadProgress {
  public:
   virtual ~DownloadProgress() = default;
   virtual void onProgress(std::uint64_t received, std::uint64_t announced) = 0;
+  // Before onProgress, the body received so far (valid during the call only), so that a reader
+  // can work on each piece while it arrives; false fails the request.
+  virtual bool onBody(std::span<const std::uint8_t> /*received*/) { return true; }
 };
 
 class HttpGetter {

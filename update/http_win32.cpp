@@ -91,6 +91,7 @@ std::optional<std::vector<std::uint8_t>> readBody(const WinHttpApi& api, HINTERN
     body.resize(before + read);
     if (read == 0) return body;
     if (body.size() > maxBytes) return std::nullopt;
+    if (progress && !progress->onBody(body)) return std::nullopt;
     if (progress) progress->onProgress(body.size(), announced);
   }
 }

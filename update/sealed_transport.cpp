@@ -1,5 +1,6 @@
 #include "update/sealed_transport.h"
 
+#include <algorithm>
 #include <array>
 
 #include "update/hex.h"
@@ -66,26 +67,72 @@ bool deriveSealKey(UpdateCrypto& crypto, std::span<const std::uint8_t> sharedKey
   return hmacSha256(crypto, sharedKey, {bytesOf(text)}, key);
 }
 
+namespace {
+
+constexpr std::size_t kIvBytes = 16;
+constexpr std::size_t kTagBytes = 32;
+
+// Opens one sealed answer. As a download's progress it feeds the MAC with each piece while the
+// body arrives (all but the last 32 bytes so far, which may be the tag), so that the check after
+// the last piece has little left to hash.
+class SealOpener final : public DownloadProgress {
+ public:
+  SealOpener(UpdateCrypto& crypto, std::span<const std::uint8_t> sharedKey, std::string_view ticket,
+             std::string_view path, DownloadProgress* caller)
+      : crypto_(crypto), sharedKey_(sharedKey), ticket_(ticket), path_(path), caller_(caller) {
+    Sha256Digest macKey;
+    if (deriveSealKey(crypto, sharedKey, "mac", ticket, path, macKey)) mac_.emplace(crypto, macKey);
+    secureZero(macKey);
+  }
+
+  bool onBody(std::span<const std::uint8_t> received) override { return feedMac(received); }
+  void onProgress(std::uint64_t received, std::uint64_t announced) override {
+    if (caller_) caller_->onProgress(received, announced);
+  }
+
+  // IV (16) | AES-256-CBC ciphertext | tag (32): the tag is checked over all 32 bytes before
+  // anything is decrypted.
+  std::optional<std::vector<std::uint8_t>> open(std::span<const std::uint8_t> sealed, std::size_t maxBytes) {
+    if (sealed.size() < 64 || sealed.size() % 16 != 0 || !feedMac(sealed)) return std::nullopt;
+    Sha256Digest tag, encKey;
+    bool ok = mac_->finish(tag) && constantTimeEqual(tag, sealed.last(kTagBytes));
+    std::vector<std::uint8_t> plain;
+    ok = ok && deriveSealKey(crypto_, sharedKey_, "aes", ticket_, path_, encKey) &&
+         crypto_.aesCbcDecrypt(encKey, sealed.first<kIvBytes>(),
+                               sealed.subspan(kIvBytes, sealed.size() - kIvBytes - kTagBytes), plain);
+    secureZero(encKey);
+    if (!ok || plain.size() > maxBytes) {
+      secureZero(plain);
+      return std::nullopt;
+    }
+    return plain;
+  }
+
+ private:
+  bool feedMac(std::span<const std::uint8_t> received) {
+    if (!mac_) return false;
+    const std::size_t macEnd = received.size() > kTagBytes ? received.size() - kTagBytes : 0;
+    if (macEnd > fed_ && !mac_->add(received.subspan(fed_, macEnd - fed_))) return false;
+    fed_ = std::max(fed_, macEnd);
+    return true;
+  }
+
+  UpdateCrypto& crypto_;
+  std::span<const std::uint8_t> sharedKey_;
+  std::string_view ticket_, path_;
+  DownloadProgress* caller_;
+  std::optional<HmacSha256Stream> mac_;
+  std::size_t fed_ = 0;
+};
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> unseal(UpdateCrypto& crypto,
                                                 std::span<const std::uint8_t> sharedKey,
                                                 std::string_view ticket, std::string_view path,
                                                 std::span<const std::uint8_t> sealed,
                                                 std::size_t maxBytes) {
-  if (sealed.size() < 64 || sealed.size() % 16 != 0) return std::nullopt;
-  Sha256Digest macKey, encKey, tag;
-  bool ok = deriveSealKey(crypto, sharedKey, "mac", ticket, path, macKey) &&
-            hmacSha256(crypto, macKey, {sealed.first(sealed.size() - 32)}, tag) &&
-            constantTimeEqual(tag, sealed.last(32));
-  std::vector<std::uint8_t> plain;
-  ok = ok && deriveSealKey(crypto, sharedKey, "aes", ticket, path, encKey) &&
-       crypto.aesCbcDecrypt(encKey, sealed.first<16>(), sealed.subspan(16, sealed.size() - 48), plain);
-  secureZero(macKey);
-  secureZero(encKey);
-  if (!ok || plain.size() > maxBytes) {
-    secureZero(plain);
-    return std::nullopt;
-  }
-  return plain;
+  return SealOpener(crypto, sharedKey, ticket, path, nullptr).open(sealed, maxBytes);
 }
 
 namespace {
@@ -122,9 +169,10 @@ struct SealedRequest {
     const std::string& client = endpoint.client.name;
     std::string mac = macHex(crypto, sharedKey, getText(client, path, *ticket));
     if (mac.empty()) return std::nullopt;
-    auto sealed = get(getQuery(path, client, *ticket, mac), maxBytes + kSealOverhead, progress);
+    SealOpener opener(crypto, sharedKey, *ticket, path, progress);
+    auto sealed = get(getQuery(path, client, *ticket, mac), maxBytes + kSealOverhead, &opener);
     if (!sealed) return std::nullopt;
-    return unseal(crypto, sharedKey, *ticket, path, *sealed, maxBytes);
+    return opener.open(*sealed, maxBytes);
   }
 };
 

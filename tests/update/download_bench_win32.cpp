@@ -1,8 +1,9 @@
 // Under Wine, against the reference server on loopback: a sealed download of the release's
 // 16 MiB Zelto.exe through downloadFile beside a plain httpGet of the same bytes from the same
 // server, interleaved, best of five each. Prints the times and their ratio (goal: at most 1.5),
-// then where one sealed download spends its time: the HTTP layer, the hashing (the seal's HMAC
-// and the file's SHA-256) and the AES decryption, each measured around the provider's calls.
+// then where one sealed download spends its time: the HTTP layer (with the seal's HMAC over the
+// pieces as they arrive), the hashing after it (the file's SHA-256) and the AES decryption, each
+// measured around the provider's calls.
 #include <windows.h>
 
 #include <algorithm>
@@ -32,7 +33,9 @@ double timed(Download download) {
 }
 
 struct Spent {
-  double http = 0, hashing = 0, aes = 0;
+  double http = 0, hashing = 0, hashingWhileReceiving = 0, aes = 0;
+  std::size_t bytesHashedWhileReceiving = 0;
+  bool receiving = false;
 };
 
 class TimedHasher final : public Sha256Hasher {
@@ -41,7 +44,8 @@ class TimedHasher final : public Sha256Hasher {
   bool add(std::span<const std::uint8_t> bytes) override {
     const double start = now();
     const bool ok = inner_->add(bytes);
-    spent_.hashing += now() - start;
+    (spent_.receiving ? spent_.hashingWhileReceiving : spent_.hashing) += now() - start;
+    if (spent_.receiving) spent_.bytesHashedWhileReceiving += bytes.size();
     return ok;
   }
   bool finish(Sha256Digest& digest) override { return inner_->finish(digest); }
@@ -83,7 +87,9 @@ class TimedHttp final : public HttpGetter {
                                                const std::string& pathAndQuery, std::size_t maxBytes,
                                                DownloadProgress* progress) override {
     const double start = now();
+    spent_.receiving = true;
     auto body = http_.get(host, port, secure, pathAndQuery, maxBytes, progress);
+    spent_.receiving = false;
     spent_.http += now() - start;
     return body;
   }
@@ -99,8 +105,10 @@ void printWhereTheTimeGoes(const UpdateEndpoint& endpoint, const UpdateFileEntry
   TimedCrypto crypto(spent);
   TimedHttp http(spent);
   const double total = timed([&] { return downloadFile(endpoint, false, file, nullptr, http, crypto).has_value(); });
-  std::printf("one sealed download %.3f s: HTTP %.3f s, hashing %.3f s, AES %.3f s, rest %.3f s\n", total,
-              spent.http, spent.hashing, spent.aes, total - spent.http - spent.hashing - spent.aes);
+  std::printf("one sealed download %.3f s: HTTP %.3f s (hashing %zu bytes as they arrive %.3f s), then hashing "
+              "%.3f s, AES %.3f s, rest %.3f s\n",
+              total, spent.http, spent.bytesHashedWhileReceiving, spent.hashingWhileReceiving, spent.hashing, spent.aes,
+              total - spent.http - spent.hashing - spent.aes);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class Unseal : public testing::Test {
 
   void SetUp() override { crypto.randomBytes(key); }
 
-  std::vector<std::uint8_t> sealed() { return *tools::seal(crypto, key, ticket, path, plain); }
+  std::vector<std::uint8_t> sealed() { return *tools::seal(key, ticket, path, plain); }
   std::optional<std::vector<std::uint8_t>> open(const std::vector<std::uint8_t>& bytes, std::size_t max = 1000) {
     return unseal(crypto, key, ticket, path, bytes, max);
   }
@@ -149,6 +149,42 @@ TEST_F(FetchSealed, AFlippedBitOrAnOversizedFileFails) {
   EXPECT_FALSE(fetchSealed(release.endpoint, true, "v2/changelog.txt", release.changelog.size() - 1, http,
                            release.crypto));
   EXPECT_FALSE(fetchSealed(release.endpoint, true, "../changelog.txt", 100, http, release.crypto));
+}
+
+// The tag is checked piece by piece while a long answer arrives: a change in the first piece,
+// at the seam between pieces, in the last block or in the tag itself still fails the fetch.
+class FlippingHttp final : public HttpGetter {
+ public:
+  explicit FlippingHttp(HttpGetter& inner) : inner_(inner) {}
+  std::optional<std::vector<std::uint8_t>> get(const std::string& host, std::uint16_t port, bool secure,
+                                               const std::string& pathAndQuery, std::size_t maxBytes,
+                                               DownloadProgress* progress) override {
+    auto body = inner_.get(host, port, secure, pathAndQuery, maxBytes, nullptr);
+    if (!body || pathAndQuery.find("?f=") == std::string::npos) return body;
+    if (flipAt) (*body)[*flipAt < 0 ? body->size() + *flipAt : *flipAt] ^= 0x01;
+    if (!handOverInPieces(*body, progress)) return std::nullopt;
+    return body;
+  }
+  std::optional<std::ptrdiff_t> flipAt;
+
+ private:
+  HttpGetter& inner_;
+};
+
+TEST_F(FetchSealed, ALongAnswerIsCheckedWhileItArrives) {
+  FlippingHttp flipping(http);
+  struct Progress final : DownloadProgress {
+    void onProgress(std::uint64_t, std::uint64_t) override { ++calls; }
+    int calls = 0;
+  } progress;
+  auto bytes = fetchSealed(release.endpoint, false, "v2/Zelto.exe", 70000, flipping, release.crypto, &progress);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, release.zelto);
+  EXPECT_EQ(progress.calls, 2);  // 70000 bytes and the seal: two pieces
+  for (std::ptrdiff_t at : {0, 17, 65535, 65536, -33, -32, -1}) {
+    flipping.flipAt = at;
+    EXPECT_FALSE(fetchSealed(release.endpoint, false, "v2/Zelto.exe", 70000, flipping, release.crypto)) << at;
+  }
 }
 
 }  // namespace

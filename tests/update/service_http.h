@@ -2,6 +2,7 @@
 // with a key pair, client keys and a release made for the test.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -27,13 +28,24 @@ inline std::map<std::string, std::string> parseQuery(const std::string& query) {
   return values;
 }
 
+// Tells `progress` of `body` in 64 KiB pieces, as WinHTTP hands them over; false when it
+// refused a piece.
+inline bool handOverInPieces(const std::vector<std::uint8_t>& body, DownloadProgress* progress) {
+  for (std::size_t end = 0; progress && end < body.size();) {
+    end = std::min<std::size_t>(end + 65536, body.size());
+    if (!progress->onBody(std::span(body).first(end))) return false;
+    progress->onProgress(end, body.size());
+  }
+  return true;
+}
+
 class ServiceHttp final : public HttpGetter {
  public:
   explicit ServiceHttp(tools::UpdateService& service) : service_(service) {}
 
   std::optional<std::vector<std::uint8_t>> get(const std::string& host, std::uint16_t port, bool secure,
                                                const std::string& pathAndQuery, std::size_t maxBytes,
-                                               DownloadProgress*) override {
+                                               DownloadProgress* progress) override {
     requests.push_back({port, secure, pathAndQuery});
     if (host != "updates.test" || downPorts.count(port)) return std::nullopt;
     if (secure && !failSecureFile.empty() && pathAndQuery.find("?f=" + failSecureFile) != std::string::npos) {
@@ -42,7 +54,9 @@ class ServiceHttp final : public HttpGetter {
     const std::string prefix = "/zelto/update/?";
     if (pathAndQuery.rfind(prefix, 0) != 0) return std::nullopt;
     auto answer = service_.answer(parseQuery(pathAndQuery.substr(prefix.size())));
+    if (answer.sealing && !answer.sealing->rest(answer.body)) return std::nullopt;
     if (answer.status != 200 || answer.endless || answer.body.size() > maxBytes) return std::nullopt;
+    if (!handOverInPieces(answer.body, progress)) return std::nullopt;
     return answer.body;
   }
 

@@ -202,24 +202,80 @@ std::vector<std::uint8_t> aesCbcEncrypt(std::span<const std::uint8_t> key,
   return cipher;
 }
 
-std::optional<std::vector<std::uint8_t>> seal(update::UpdateCrypto& crypto,
-                                              std::span<const std::uint8_t> sharedKey,
-                                              std::string_view ticket, std::string_view path,
-                                              std::span<const std::uint8_t> plain) {
-  update::Sha256Digest encKey, macKey, tag;
-  std::array<std::uint8_t, 16> iv;
-  if (!crypto.randomBytes(iv) || !update::deriveSealKey(crypto, sharedKey, "aes", ticket, path, encKey) ||
-      !update::deriveSealKey(crypto, sharedKey, "mac", ticket, path, macKey)) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> sealed(iv.begin(), iv.end());
-  std::vector<std::uint8_t> cipher = aesCbcEncrypt(encKey, iv, plain);
-  sealed.insert(sealed.end(), cipher.begin(), cipher.end());
-  bool ok = !cipher.empty() && update::hmacSha256(crypto, macKey, {sealed}, tag);
+struct SealStream::State {
+  OpenSslCrypto crypto;
+  CipherCtx cipher{EVP_CIPHER_CTX_new()};
+  std::optional<update::HmacSha256Stream> mac;
+  std::shared_ptr<const std::vector<std::uint8_t>> plain;
+  std::size_t encrypted = 0;  // plaintext bytes encrypted so far
+  bool ivSent = false, finished = false;
+  std::array<std::uint8_t, 16> iv{};
+};
+
+std::unique_ptr<SealStream> SealStream::start(std::span<const std::uint8_t> sharedKey, std::string_view ticket,
+                                              std::string_view path,
+                                              std::shared_ptr<const std::vector<std::uint8_t>> plain) {
+  std::unique_ptr<SealStream> stream(new SealStream);
+  stream->state_ = std::make_unique<State>();
+  State& state = *stream->state_;
+  state.plain = std::move(plain);
+  update::Sha256Digest encKey, macKey;
+  bool ok = state.cipher && state.crypto.randomBytes(state.iv) &&
+            update::deriveSealKey(state.crypto, sharedKey, "aes", ticket, path, encKey) &&
+            update::deriveSealKey(state.crypto, sharedKey, "mac", ticket, path, macKey) &&
+            EVP_EncryptInit_ex(state.cipher.get(), EVP_aes_256_cbc(), nullptr, encKey.data(), state.iv.data()) == 1;
+  if (ok) state.mac.emplace(state.crypto, macKey);
   update::secureZero(encKey);
   update::secureZero(macKey);
-  if (!ok) return std::nullopt;
-  sealed.insert(sealed.end(), tag.begin(), tag.end());
+  return ok ? std::move(stream) : nullptr;
+}
+
+SealStream::~SealStream() = default;
+
+std::size_t SealStream::size() const { return 16 + (state_->plain->size() / 16 + 1) * 16 + 32; }
+
+bool SealStream::next(std::size_t plainBytes, std::vector<std::uint8_t>& out) {
+  State& state = *state_;
+  if (state.finished) return false;
+  const std::size_t start = out.size();
+  if (!state.ivSent) {
+    out.insert(out.end(), state.iv.begin(), state.iv.end());
+    state.ivSent = true;
+  }
+  const std::size_t take = std::min(plainBytes, state.plain->size() - state.encrypted);
+  const std::size_t cipherStart = out.size();
+  out.resize(cipherStart + take + 16);
+  int length = 0, tail = 0;
+  bool ok = EVP_EncryptUpdate(state.cipher.get(), out.data() + cipherStart, &length,
+                              state.plain->data() + state.encrypted, static_cast<int>(take)) == 1;
+  state.encrypted += take;
+  const bool last = state.encrypted == state.plain->size();
+  ok = ok && (!last || EVP_EncryptFinal_ex(state.cipher.get(), out.data() + cipherStart + length, &tail) == 1);
+  out.resize(cipherStart + static_cast<std::size_t>(length + tail));
+  ok = ok && state.mac->add(std::span(out).subspan(start));
+  if (ok && last) {
+    update::Sha256Digest tag;
+    ok = state.mac->finish(tag);
+    out.insert(out.end(), tag.begin(), tag.end());
+    state.finished = true;
+  }
+  return ok;
+}
+
+bool SealStream::rest(std::vector<std::uint8_t>& out) {
+  out.reserve(out.size() + size());
+  while (!state_->finished) {
+    if (!next(std::size_t{1} << 20, out)) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> seal(std::span<const std::uint8_t> sharedKey, std::string_view ticket,
+                                              std::string_view path, std::span<const std::uint8_t> plain) {
+  auto stream = SealStream::start(sharedKey, ticket, path,
+                                  std::make_shared<std::vector<std::uint8_t>>(plain.begin(), plain.end()));
+  std::vector<std::uint8_t> sealed;
+  if (!stream || !stream->rest(sealed)) return std::nullopt;
   return sealed;
 }
 

@@ -45,10 +45,31 @@ std::vector<std::uint8_t> aesCbcEncrypt(std::span<const std::uint8_t> key,
                                         std::span<const std::uint8_t, 16> iv,
                                         std::span<const std::uint8_t> plain);
 
-// The server's half of the sealed transport: IV | ciphertext | tag for one ticket and path.
-std::optional<std::vector<std::uint8_t>> seal(update::UpdateCrypto& crypto,
-                                              std::span<const std::uint8_t> sharedKey,
-                                              std::string_view ticket, std::string_view path,
-                                              std::span<const std::uint8_t> plain);
+// The server's half of the sealed transport, IV | ciphertext | tag for one ticket and path,
+// made piece by piece while it is sent: the IV first, then the ciphertext as the plaintext is
+// encrypted, the tag last. The plaintext stays with the stream.
+class SealStream {
+ public:
+  // nullptr when the provider failed.
+  static std::unique_ptr<SealStream> start(std::span<const std::uint8_t> sharedKey, std::string_view ticket,
+                                           std::string_view path, std::shared_ptr<const std::vector<std::uint8_t>> plain);
+  ~SealStream();
+
+  std::size_t size() const;  // of the whole sealed answer
+  // Appends the next piece (about `plainBytes` of plaintext encrypted, or the tag) to `out`;
+  // false on failure. Done when `out` has been given size() bytes in all.
+  bool next(std::size_t plainBytes, std::vector<std::uint8_t>& out);
+  // Appends all that is left.
+  bool rest(std::vector<std::uint8_t>& out);
+
+ private:
+  SealStream() = default;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The whole sealed answer at once.
+std::optional<std::vector<std::uint8_t>> seal(std::span<const std::uint8_t> sharedKey, std::string_view ticket,
+                                              std::string_view path, std::span<const std::uint8_t> plain);
 
 }  // namespace zelto::tools

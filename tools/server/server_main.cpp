@@ -52,6 +52,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
 }
 
 constexpr std::size_t kEndlessLimit = std::size_t{1} << 30;  // a hostile stream still ends
+constexpr std::size_t kSealedPieceBytes = 256 * 1024;
 
 void answer(zelto::tools::UpdateService& service, const httplib::Request& request, httplib::Response& response) {
   std::map<std::string, std::string> query;
@@ -65,6 +66,18 @@ void answer(zelto::tools::UpdateService& service, const httplib::Request& reques
           if (sent >= kEndlessLimit) return sink.done(), true;
           sent += piece->size();
           return sink.write(reinterpret_cast<const char*>(piece->data()), piece->size());
+        });
+    return;
+  }
+  if (result.sealing) {
+    // Sealed piece by piece while it is sent, so the client hashes the first pieces while the
+    // server still encrypts the rest.
+    auto sealing = result.sealing;
+    response.set_content_provider(sealing->size(), "application/octet-stream",
+        [sealing, piece = std::vector<std::uint8_t>()](std::size_t, std::size_t, httplib::DataSink& sink) mutable {
+          piece.clear();
+          return sealing->next(kSealedPieceBytes, piece) &&
+                 sink.write(reinterpret_cast<const char*>(piece.data()), piece.size());
         });
     return;
   }

@@ -105,10 +105,14 @@ ServiceAnswer UpdateService::get(const std::string& client, const std::string& p
   auto plain = fileFor(path, endless);
   if (!plain) return refuse(404);
   if (endless) return {200, std::move(*plain), true};
-  auto sealed = seal(crypto_, key, ticket, path, *plain);
-  if (!sealed) return refuse(500);
-  if (hostility_ == Hostility::FlippedBit) (*sealed)[sealed->size() / 2] ^= 0x10;
-  return {200, std::move(*sealed), false};
+  std::shared_ptr<SealStream> sealing =
+      SealStream::start(key, ticket, path, std::make_shared<const std::vector<std::uint8_t>>(std::move(*plain)));
+  if (!sealing) return refuse(500);
+  if (hostility_ != Hostility::FlippedBit) return {200, {}, false, std::move(sealing)};
+  std::vector<std::uint8_t> sealed;
+  if (!sealing->rest(sealed)) return refuse(500);
+  sealed[sealed.size() / 2] ^= 0x10;
+  return {200, std::move(sealed), false};
 }
 
 std::optional<std::vector<std::uint8_t>> UpdateService::fileFor(const std::string& path, bool& endless) {

@@ -36,6 +36,7 @@ struct ServiceAnswer {
   int status = 404;
   std::vector<std::uint8_t> body;
   bool endless = false;  // the HTTP layer streams this body without end
+  std::shared_ptr<SealStream> sealing;  // when set, the body is this, sealed while it is sent
 };
 
 class UpdateService {
