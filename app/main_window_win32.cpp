@@ -129,6 +129,13 @@ void MainWindow::writeLayoutFile() const {
     line("keybinds.row." + std::to_string(i), keybindsPage_->table().rowRect(i));
   for (int i = 0; effectsPage_ && i < kEffectCount; ++i)
     line("effect." + std::to_string(i), effectsPage_->row(static_cast<Effect>(i)).slider().bounds());
+  if (viewportsPage_) {
+    ui::PresetPanel& presets = viewportsPage_->presets();
+    for (ViewKind kind : {ViewKind::Interior, ViewKind::Exterior, ViewKind::Static})
+      line("viewpoints.add." + std::to_string(viewKindIndex(kind)), presets.addButton(kind).bounds());
+    line("viewpoints.export", presets.exportButton().bounds());
+    line("viewpoints.import", presets.importButton().bounds());
+  }
   writeFileAtomically(*file, std::vector<std::uint8_t>(lines.begin(), lines.end()));
 }
 

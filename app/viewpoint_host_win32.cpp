@@ -1,6 +1,7 @@
 #include "app/viewpoint_host_win32.h"
 
 #include "app/app_folders.h"
+#include "app/fault_injection.h"
 #include "resources/strings.h"
 #include "viewpoints/effect_levels_record.h"
 
@@ -14,11 +15,13 @@ constexpr std::uint32_t kModuleActive = 4;
 }  // namespace
 
 void ViewpointHost::Dialogs::show(const std::wstring& text) {
+  traceShownMessage(0, text);
   if (inWindow) return inWindow->show(text);
   MessageBoxW(window, text.c_str(), std::wstring(stringText(kTitleText)).c_str(), MB_ICONINFORMATION);
 }
 
 bool ViewpointHost::Dialogs::askYesNo(const std::wstring& question) {
+  traceShownMessage(2, question);
   if (inWindow) return inWindow->askYesNo(question);
   return MessageBoxW(window, question.c_str(), std::wstring(stringText(kTitleText)).c_str(),
                      MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -337,7 +337,7 @@ bool Flight::bringSimulatorToFront() {
   return bringToFrontWithPointer(simulatorWindow_, centre);
 }
 
-bool Flight::clickInZelto(const std::string& control) {
+bool Flight::clickInZelto(const std::string& control, int times) {
   HWND window = zeltoWindow();
   if (!window || !layout_) return false;
   std::optional<POINT> at = layout_->centre(control);
@@ -349,7 +349,7 @@ bool Flight::clickInZelto(const std::string& control) {
   click[0].type = click[1].type = INPUT_MOUSE;
   click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, click, sizeof click[0]);
+  for (int i = 0; i < times; ++i) SendInput(2, click, sizeof click[0]);  // 2: a double-click
   pumpMessages(100);
   return true;
 }

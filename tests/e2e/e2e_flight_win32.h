@@ -86,7 +86,7 @@ class Flight {
   void pickSetting(Setting setting);
   // The user brings Zelto's window to the front and clicks the control its layout file names
   // ("page.1", "camera.1", ...) with the mouse; false when the window or the control is not there.
-  bool clickInZelto(const std::string& control);
+  bool clickInZelto(const std::string& control, int times = 1);
   // Presses and releases a key.
   void tapKey(Key key);
   HWND simulatorWindow() const { return simulatorWindow_; }

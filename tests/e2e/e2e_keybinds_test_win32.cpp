@@ -24,37 +24,6 @@ constexpr double kRateTolerance = 0.25;
 constexpr double kSpeedUpSeconds = 0.3;
 constexpr int kKeyBindingsPage = 4;
 
-void click(POINT screen, int times) {
-  SetCursorPos(screen.x, screen.y);
-  pumpMessages(50);
-  for (int i = 0; i < times; ++i) {
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof inputs[0]);
-  }
-  pumpMessages(100);
-}
-
-// Where a control of Zelto's window stands on the screen, as its layout file says.
-std::optional<POINT> onScreen(HWND window, const Flight& flight, const std::string& control) {
-  std::optional<POINT> at = test::WindowLayout::layoutCentre(flight.dataFolder() / L"layout.txt", control);
-  if (at) ClientToScreen(window, &*at);
-  return at;
-}
-
-// In front, and on top of the simulator's window at `point`.
-bool bringToFront(HWND window, POINT point) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(window);
-    pumpMessages(20);
-    if (GetForegroundWindow() == window && GetAncestor(WindowFromPoint(point), GA_ROOT) == window) return true;
-  }
-  return false;
-}
-
 bool panLeftHasJ(const Flight& flight) {
   input::BindingLists lists;
   if (input::loadKeysBind((flight.dataFolder() / L"keys.bind").wstring(), lists) != input::KeysBindStatus::Read)
@@ -71,14 +40,9 @@ TEST(EndToEnd, AKeySetOnTheKeyBindingsPagePans) {
   Flight flight({true, flightSettings(), {}});
   std::string failure;
   ASSERT_TRUE(flight.start(failure)) << failure;
-  const HWND zelto = FindWindowW(test::kZeltoWindowClass, nullptr);
-  ASSERT_NE(zelto, nullptr);
-  const std::optional<POINT> page = onScreen(zelto, flight, "page." + std::to_string(kKeyBindingsPage));
-  const std::optional<POINT> row = onScreen(zelto, flight, "keybinds.row." + std::to_string(input::kPanLeft));
-  ASSERT_TRUE(page && row) << "the layout file names the page and its rows";
-  ASSERT_TRUE(bringToFront(zelto, *row));
-  click(*page, 1);
-  click(*row, 2);  // a double-click is Add
+  ASSERT_TRUE(flight.clickInZelto("page." + std::to_string(kKeyBindingsPage))) << "the layout file names the page";
+  ASSERT_TRUE(flight.clickInZelto("keybinds.row." + std::to_string(input::kPanLeft), 2))  // a double-click is Add
+      << "the layout file names the rows";
 
   // J once Set a key is up (a J before it reaches the table, which takes no letters).
   bool bound = false;

@@ -4,55 +4,17 @@
 // replacing.
 #include <windows.h>
 
-#include <atomic>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "resources/strings.h"
+#include "tests/support/file_dialog_answer_win32.h"
 #include "tests/viewpoints/operations_fixture.h"
 #include "ui/pages/file_dialogs_win32.h"
 
 namespace zelto {
 namespace {
 
-constexpr int kFileNameCombo = 0x47C;  // the explorer-style dialog's file name box
-constexpr int kFileNameEdit = 0x480;   // the older dialog's
-
-// Waits for this process's dialog titled `title`, then types `path` and presses OK (or Cancel
-// when `path` is empty).
-class DialogAnswer {
- public:
-  DialogAnswer(std::wstring title, std::wstring path)
-      : title_(std::move(title)), path_(std::move(path)), thread_([this] { run(); }) {}
-  ~DialogAnswer() { thread_.join(); }
-  bool found() const { return found_; }
-
- private:
-  void run() {
-    const ULONGLONG end = GetTickCount64() + 20000;
-    HWND dialog = nullptr;
-    while (!dialog && GetTickCount64() < end) {
-      dialog = FindWindowW(L"#32770", title_.c_str());
-      if (!dialog) Sleep(50);
-    }
-    if (!dialog) return;
-    found_ = true;
-    Sleep(200);  // let the dialog finish filling itself in
-    if (path_.empty()) {
-      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      return;
-    }
-    HWND box = GetDlgItem(dialog, kFileNameCombo);
-    if (!box) box = GetDlgItem(dialog, kFileNameEdit);
-    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path_.c_str()));
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  }
-
-  std::wstring title_, path_;
-  std::atomic<bool> found_{false};
-  std::thread thread_;
-};
+using test::FileDialogAnswer;
 
 // The scripted dialogs, except that file paths come from the system's dialogs.
 class SystemPathDialogs final : public ViewpointDialogs {
@@ -97,7 +59,7 @@ TEST_F(SystemFileDialogsTest, ExportedViewpointsAreImportedIntoAnotherAircraftBy
   seed(ViewKind::Exterior, {test::namedViewpoint(ViewKind::Exterior, L"Wing")});
   const std::wstring exported = path("shared.cam");
   {
-    DialogAnswer answer(formatString(4404, L"plane"), exported);
+    FileDialogAnswer answer(formatString(4404, L"plane"), exported);
     systemOps->exportViewpoints();
     EXPECT_TRUE(answer.found()) << "the save dialog is titled with the aircraft's name";
   }
@@ -111,7 +73,7 @@ TEST_F(SystemFileDialogsTest, ExportedViewpointsAreImportedIntoAnotherAircraftBy
   seed(ViewKind::Interior, {gate});
   dialogs.modes = {{ImportMode::Add, {}}};
   {
-    DialogAnswer answer(formatString(4405, L"other"), exported);
+    FileDialogAnswer answer(formatString(4405, L"other"), exported);
     systemOps->importViewpoints();
     EXPECT_TRUE(answer.found());
   }
@@ -122,7 +84,7 @@ TEST_F(SystemFileDialogsTest, ExportedViewpointsAreImportedIntoAnotherAircraftBy
 
   dialogs.modes = {{ImportMode::Replace, {}}};
   {
-    DialogAnswer answer(formatString(4405, L"other"), exported);
+    FileDialogAnswer answer(formatString(4405, L"other"), exported);
     systemOps->importViewpoints();
   }
   EXPECT_EQ(namesInFile(aircraftFile("other"), ViewKind::Interior), std::vector<std::string>{"Seat"});
@@ -133,12 +95,12 @@ TEST_F(SystemFileDialogsTest, CancellingTheDialogWritesAndSaysNothing) {
   reload(L"plane");
   seed(ViewKind::Interior, {test::namedViewpoint(ViewKind::Interior, L"Seat")});
   {
-    DialogAnswer answer(formatString(4404, L"plane"), L"");
+    FileDialogAnswer answer(formatString(4404, L"plane"), L"");
     systemOps->exportViewpoints();
     EXPECT_TRUE(answer.found());
   }
   {
-    DialogAnswer answer(formatString(4405, L"plane"), L"");
+    FileDialogAnswer answer(formatString(4405, L"plane"), L"");
     systemOps->importViewpoints();
     EXPECT_TRUE(answer.found());
   }
