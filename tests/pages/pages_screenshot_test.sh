@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The camera and effects pages on a 768-pixel-high and a 2160-pixel-high screen (scale factors
+# The viewpoints, camera and effects pages on a 768-pixel-high and a 2160-pixel-high screen (scale factors
 # 0.3 and 0.625), each shot compared with its reference image within a small tolerance.
 #   pages_screenshot_test.sh PAGE_PREVIEW_EXE REFERENCE_DIR OUTPUT_DIR
 # Each screen is its own Xvfb display with its own wineserver, over a prefix of its own beside the
@@ -43,7 +43,7 @@ shoot_pages() {  # shoot_pages WIDTH HEIGHT PAGE...
   return $status
 }
 
-pages=(camera camera-mouse effects effects-static)
+pages=(viewpoints viewpoints-empty camera camera-mouse effects effects-static)
 failed=0
 shoot_pages 1366 768 "${pages[@]}" || failed=1
 shoot_pages 3840 2160 "${pages[@]}" || failed=1
