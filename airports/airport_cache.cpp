@@ -33,7 +33,11 @@ class CacheWriter {
  private:
   template <typename T>
   void put(T value) {
-    for (std::size_t i = 0; i < sizeof(T); ++i) bytes_[pos_ + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes_.data() + pos_, &value, sizeof(T));  // already in the file's byte order
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) bytes_[pos_ + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
     pos_ += sizeof(T);
   }
 
@@ -78,7 +82,11 @@ class CacheReader {
       return 0;
     }
     T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(T{bytes_[pos_ + i]} << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(T{bytes_[pos_ + i]} << (8 * i));
+    }
     pos_ += sizeof(T);
     return value;
   }

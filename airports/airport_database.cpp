@@ -69,7 +69,9 @@ std::size_t AirportDatabase::slotOf(std::string_view ident, std::uint64_t hash) 
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.indexPlusOne == 0 || (slot.hash == hash && records_[slot.indexPlusOne - 1].ident == ident)) return i;
+    if (slot.indexPlusOne == 0 ||
+        (slot.hash == static_cast<std::uint32_t>(hash) && records_[slot.indexPlusOne - 1].ident == ident))
+      return i;
   }
 }
 
@@ -97,7 +99,7 @@ void AirportDatabase::merge(AirportRecord airport) {
     extents_[slot->indexPlusOne - 1] = extent;
     return;
   }
-  *slot = {hash, records_.size() + 1};
+  *slot = {static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(records_.size() + 1)};
   records_.push_back(std::move(airport));
   extents_.push_back(extent);
 }

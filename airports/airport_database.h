@@ -35,9 +35,10 @@ class AirportDatabase {
  private:
   // The ident map: open addressing with linear probing, each slot the ident's hash and its
   // record's index + 1 (0: empty); idents are compared in the records themselves.
+  // Eight bytes, so that the table of the world's airports stays small in the cache.
   struct Slot {
-    std::uint64_t hash = 0;
-    std::size_t indexPlusOne = 0;
+    std::uint32_t hash = 0;  // the low half of the ident's hash
+    std::uint32_t indexPlusOne = 0;
   };
   // The slot holding `ident`, or the empty slot where it would go.
   std::size_t slotOf(std::string_view ident, std::uint64_t hash) const;

@@ -30,6 +30,10 @@ class SceneryFile {
   virtual std::uint64_t size() const = 0;
   // Reads exactly out.size() bytes at `offset`; false on any shortfall.
   virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+  // The whole file mapped into memory for as long as this object lives, or nothing when it
+  // cannot be mapped (then `read` serves). Mapped, only the pages the walk touches are read:
+  // the parts of an airport record it skips by their size never leave the file cache.
+  virtual std::span<const std::uint8_t> map() { return {}; }
 };
 
 class SceneryFileSystem {

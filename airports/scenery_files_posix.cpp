@@ -1,5 +1,7 @@
 // The native file system behind the airport reading, for tests, tools and benchmarks. Paths are
 // written the Windows way: "\" separates, and a drive "X:" stands for the root.
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -40,11 +42,22 @@ bool stampOf(const std::filesystem::path& path, FileStamp& stamp) {
 class PosixSceneryFile final : public SceneryFile {
  public:
   PosixSceneryFile(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
-  ~PosixSceneryFile() override { std::fclose(file_); }
+  ~PosixSceneryFile() override {
+    if (mapped_ != nullptr) munmap(mapped_, static_cast<std::size_t>(size_));
+    std::fclose(file_);
+  }
   PosixSceneryFile(const PosixSceneryFile&) = delete;
   PosixSceneryFile& operator=(const PosixSceneryFile&) = delete;
 
   std::uint64_t size() const override { return size_; }
+  std::span<const std::uint8_t> map() override {
+    if (mapped_ == nullptr && size_ > 0) {
+      void* at = mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE, fileno(file_), 0);
+      if (at == MAP_FAILED) return {};
+      mapped_ = at;
+    }
+    return {static_cast<const std::uint8_t*>(mapped_), mapped_ ? static_cast<std::size_t>(size_) : 0};
+  }
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) override {
     if (out.empty()) return true;
     return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 &&
@@ -54,6 +67,7 @@ class PosixSceneryFile final : public SceneryFile {
  private:
   std::FILE* file_;
   std::uint64_t size_;
+  void* mapped_ = nullptr;
 };
 
 class PosixSceneryFiles final : public SceneryFileSystem {

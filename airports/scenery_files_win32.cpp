@@ -14,11 +14,24 @@ std::uint64_t join(DWORD low, DWORD high) { return (std::uint64_t{high} << 32) |
 class Win32SceneryFile final : public SceneryFile {
  public:
   Win32SceneryFile(HANDLE handle, std::uint64_t size) : handle_(handle), size_(size) {}
-  ~Win32SceneryFile() override { CloseHandle(handle_); }
+  ~Win32SceneryFile() override {
+    if (view_ != nullptr) UnmapViewOfFile(view_);
+    if (mapping_ != nullptr) CloseHandle(mapping_);
+    CloseHandle(handle_);
+  }
   Win32SceneryFile(const Win32SceneryFile&) = delete;
   Win32SceneryFile& operator=(const Win32SceneryFile&) = delete;
 
   std::uint64_t size() const override { return size_; }
+  // While the view exists the system refuses to cut the file short under it.
+  std::span<const std::uint8_t> map() override {
+    if (view_ == nullptr && mapping_ == nullptr && size_ > 0) {
+      mapping_ = CreateFileMappingW(handle_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+      if (mapping_ != nullptr) view_ = MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0);
+    }
+    if (view_ == nullptr) return {};
+    return {static_cast<const std::uint8_t*>(view_), static_cast<std::size_t>(size_)};
+  }
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) override {
     if (out.empty()) return true;
     LARGE_INTEGER position;
@@ -37,6 +50,8 @@ class Win32SceneryFile final : public SceneryFile {
  private:
   HANDLE handle_;
   std::uint64_t size_;
+  HANDLE mapping_ = nullptr;
+  void* view_ = nullptr;
 };
 
 class Win32Profile final : public ProfileSource {

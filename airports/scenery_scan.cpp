@@ -111,6 +111,10 @@ void readSceneryFile(SceneryFileSystem& files, const std::wstring& path, std::ve
   const std::unique_ptr<SceneryFile> file = files.open(path);
   if (!file || file->size() < kSceneryProbeBytes || file->size() > kMaxSceneryFileBytes) return;
   const auto size = static_cast<std::size_t>(file->size());
+  if (const std::span<const std::uint8_t> mapped = file->map(); mapped.size() == size) {
+    readSceneryAirports(mapped, airports);  // checks the header and section table first
+    return;
+  }
   // The buffer only grows (growing fills with zeros, which costs about as much as reading), and
   // only as far as the checks so far allow; the file's bytes are its first ones.
   const auto readUpTo = [&](std::size_t from, std::size_t to) {

@@ -32,7 +32,7 @@ bool scanScenery(SceneryFileSystem& files, const std::wstring& simulatorFolder, 
 std::uint64_t sceneryFingerprint(const FileStamp& configStamp, const std::vector<SceneryAreaFiles>& areas);
 
 // Appends the airports of one scenery file, checking its header and section table before reading
-// it whole; any failure reads nothing. `buffer` is reused between files and only grows.
+// it whole (or walking it mapped); any failure reads nothing. `buffer` is reused between files and only grows.
 void readSceneryFile(SceneryFileSystem& files, const std::wstring& path, std::vector<std::uint8_t>& buffer,
                      std::vector<AirportRecord>& airports);
 

@@ -29,6 +29,32 @@ std::vector<std::vector<std::string>> expectedLines(const fs::path& path) {
   return lines;
 }
 
+// The system's files, read only through `read`: none of them maps.
+class UnmappedFiles final : public SceneryFileSystem {
+ public:
+  bool queryFile(const std::wstring& path, FileStamp& stamp) override { return system_->queryFile(path, stamp); }
+  std::vector<SceneryFileEntry> findSceneryFiles(const std::wstring& folder) override {
+    return system_->findSceneryFiles(folder);
+  }
+  std::unique_ptr<SceneryFile> open(const std::wstring& path) override {
+    std::unique_ptr<SceneryFile> file = system_->open(path);
+    return file ? std::make_unique<Unmapped>(std::move(file)) : nullptr;
+  }
+  std::unique_ptr<ProfileSource> openProfile(const std::wstring& path) override { return system_->openProfile(path); }
+
+ private:
+  class Unmapped final : public SceneryFile {
+   public:
+    explicit Unmapped(std::unique_ptr<SceneryFile> file) : file_(std::move(file)) {}
+    std::uint64_t size() const override { return file_->size(); }
+    bool read(std::uint64_t offset, std::span<std::uint8_t> out) override { return file_->read(offset, out); }
+
+   private:
+    std::unique_ptr<SceneryFile> file_;
+  };
+  std::unique_ptr<SceneryFileSystem> system_ = makeSystemSceneryFiles();
+};
+
 class GeneratedScenery : public TempFolderTest {};
 
 TEST_F(GeneratedScenery, ReadingMatchesTheGeneratorsOwnMerge) {
@@ -79,6 +105,14 @@ TEST_F(GeneratedScenery, ReadingMatchesTheGeneratorsOwnMerge) {
     EXPECT_EQ(a.name.find("INACTIVE"), std::string::npos) << a.ident;
     EXPECT_EQ(a.name.find("(early copy)"), std::string::npos) << a.ident;
   }
+
+  // Files that cannot be mapped are read instead, to the same airports, damaged files included.
+  UnmappedFiles unmapped;
+  AirportDatabase read;
+  AirportProgressWords readWords;
+  readAirports(unmapped, fs9.wstring(), (folder_ / "airports-read.dat").wstring(), read, readWords);
+  ASSERT_EQ(readWords.state.load(), static_cast<std::int32_t>(AirportState::Ready));
+  EXPECT_EQ(read.records(), db.records());
 }
 
 }  // namespace
