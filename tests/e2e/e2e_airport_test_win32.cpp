@@ -1,0 +1,118 @@
+// Airport cameras end to end: the generated small scenery installed beside the stand-in, a
+// flight on the ground at Portorož (LJPZ). Zelto reads the scenery into airports.dat; in the
+// tower view the static-viewpoint key goes to the nearest airport's tower camera and the
+// next-camera key on to its first runway-end camera, placed where the runway's own data put
+// its end.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/flat_earth.h"
+#include "common/sim_layout.h"
+#include "input/commands.h"
+#include "input/keys_bind.h"
+#include "testbed/core/scene.h"
+#include "tests/e2e/e2e_flight_win32.h"
+
+namespace zelto::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// OurAirports' Portorož (public domain, testdata/ourairports): the reference point at 7 ft, and
+// runway 15/33, 3939 ft long, with its two ends and the heading of end 15.
+constexpr GeoPosition kReference{45.47201, 13.615951, 7 * 0.3048};
+constexpr GeoPosition kEnd15{45.47719955444336, 13.612000465393066, 5 * 0.3048};
+constexpr GeoPosition kEnd33{45.46770095825195, 13.619400024414062, 7 * 0.3048};
+constexpr double kHeading15 = 151;
+constexpr double kRunwayEyeMetres = 5;
+
+constexpr Key kStaticKey{VK_F9, false};
+constexpr Key kNextKey{VK_F10, false};
+
+// Standing in the middle of the runway; the tower view from 12 s.
+constexpr double kTowerAt = 12;
+
+std::string scenario() {
+  const GeoPosition middle{(kEnd15.latitudeDeg + kEnd33.latitudeDeg) / 2, (kEnd15.longitudeDeg + kEnd33.longitudeDeg) / 2,
+                           testbed::standInScene().groundElevationMetres + 1.25};
+  char text[256];
+  std::snprintf(text, sizeof text, "0 flight %.8f %.8f %.2f %.1f\n%.0f view tower\n", middle.latitudeDeg,
+                middle.longitudeDeg, middle.altitudeMetres, kHeading15, kTowerAt);
+  return text;
+}
+
+// The small scenery the win32 tree generates, laid over the stand-in's folder as an installed
+// simulator's scenery.cfg and scenery folders.
+bool installScenery(const Flight& flight) {
+  std::error_code e;
+  fs::copy(fs::path(ZELTO_SMALL_SCENERY), flight.install().folder(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing, e);
+  return !e && fs::is_regular_file(flight.install().folder() / L"scenery.cfg");
+}
+
+void bindKeys(const Flight& flight) {
+  input::BindingLists bindings = input::BindingLists::defaults();
+  ASSERT_TRUE(bindings.addKey(input::kStaticViewpoint, {VK_F9, 0}));
+  ASSERT_TRUE(bindings.addKey(input::kNextCamera, {VK_F10, 0}));
+  fs::create_directories(flight.dataFolder());
+  ASSERT_TRUE(input::saveKeysBind((flight.dataFolder() / L"keys.bind").wstring(), bindings));
+}
+
+testbed::Vec3 local(const GeoPosition& p) { return testbed::localFromGeo(testbed::standInScene().runway.threshold, p); }
+
+testbed::Vec3 cameraAt(const testbed::TraceTable& t, std::size_t row) {
+  return {t.number(row, "cam_e"), t.number(row, "cam_u"), t.number(row, "cam_n")};
+}
+
+double horizontal(testbed::Vec3 a, testbed::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST(EndToEndAirports, TheCamerasOfTheAirportTheAircraftStandsOn) {
+  Flight flight({true, flightSettings(), scenario()});
+  ASSERT_TRUE(installScenery(flight)) << ZELTO_SMALL_SCENERY;
+  bindKeys(flight);
+  if (HasFatalFailure()) return;
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  ASSERT_LT(flight.settledAt() + 2, kTowerAt) << "Zelto settled too late for the scenario";
+  ASSERT_TRUE(flight.waitUntilTraceTime(kTowerAt + 1.5));
+  EXPECT_TRUE(fs::is_regular_file(flight.dataFolder() / L"airports.dat")) << "the scenery was not read";
+
+  // The static-viewpoint key in the tower view: the nearest airport's first camera, its tower.
+  const Hold toTower = flight.holdKeys({kStaticKey}, 0.1);
+  ASSERT_TRUE(flight.waitTraceSeconds(2.5));
+  const Hold toRunway = flight.holdKeys({kNextKey}, 0.1);
+  ASSERT_TRUE(flight.waitTraceSeconds(2.5));
+  const testbed::TraceTable t = flight.trace();
+
+  // The tower camera: 150 ft above the tower's foot at the airport's altitude, looking at the
+  // reference point, within the airport.
+  const std::size_t tower = t.rowAt(toTower.releasedAt + 2);
+  ASSERT_LT(tower, t.rows());
+  EXPECT_EQ(sim::kModeTower, t.number(tower, "mode"));
+  const testbed::Vec3 towerCamera = cameraAt(t, tower);
+  EXPECT_NEAR(local(kReference).y + 45.72, towerCamera.y, 1.0);
+  EXPECT_LT(horizontal(towerCamera, local(kReference)), 600);
+  const testbed::Vec3 toReference = local(kReference) - towerCamera;
+  const double bearing = std::fmod(std::atan2(toReference.x, toReference.z) * 180 / 3.14159265358979323846 + 360, 360);
+  EXPECT_NEAR(bearing, t.number(tower, "sight_heading"), 1.0);
+
+  // The runway-end camera: 5 m above end 15, looking down the runway to end 33.
+  const std::size_t runway = t.rowAt(toRunway.releasedAt + 2);
+  ASSERT_LT(runway, t.rows());
+  const testbed::Vec3 runwayCamera = cameraAt(t, runway);
+  EXPECT_LT(horizontal(runwayCamera, local(kEnd15)), 5.0);
+  EXPECT_NEAR(local(kEnd15).y + kRunwayEyeMetres, runwayCamera.y, 1.5);
+  EXPECT_NEAR(kHeading15, t.number(runway, "sight_heading"), 1.0);
+  EXPECT_NEAR(0, t.number(runway, "pitch"), 1);  // level, 1/65536 turn
+  EXPECT_NEAR(-3, t.number(runway, "sight_pitch"), 0.5);  // the stand-in's view record looks 3 degrees down
+}
+
+}  // namespace
+}  // namespace zelto::e2e
