@@ -178,6 +178,7 @@ void RowList::choose(int row) {
 }
 
 void RowList::setEmptyText(std::wstring text) {
+  if (text == emptyText_) return;
   emptyText_ = std::move(text);
   invalidate();
 }

@@ -115,6 +115,18 @@ TEST(ViewportsPage, ShowsTheModelsLinesListsAndButtons) {
   EXPECT_TRUE(p.addButton(ViewKind::Static).enabled());
 }
 
+TEST(ViewportsPage, ARefreshThatChangesNothingRepaintsNothing) {
+  Fixture f;
+  f.paint();
+  const int repaints = f.host.repaints;
+  f.page->refresh();
+  f.paint();
+  EXPECT_EQ(f.host.repaints, repaints);
+  f.model.shown.lists[2].rows.push_back(L"Apron");
+  f.page->refresh();
+  EXPECT_GT(f.host.repaints, repaints);
+}
+
 TEST(ViewportsPage, ButtonsAndRowClicksStartTheirOperationsAndShowTheOutcome) {
   Fixture f;
   PresetPanel& p = f.page->presets();

@@ -34,9 +34,10 @@ constexpr int kPresetShare = 56;  // per cent of the page's height for the viewp
 TextStyle headingStyle() { return {theme::kHeadingFont, theme::kText, TextAlign::Left}; }
 
 // Keeps a list's selection where the user clicked until the model names another current row.
+// Unchanged rows are left alone: a status tick that changes nothing repaints nothing.
 void showRows(ActionList& list, std::vector<std::wstring> rows, int current, int& shownCurrent) {
   const bool sameRows = rows == list.items();
-  list.setItems(std::move(rows));
+  if (!sameRows) list.setItems(std::move(rows));
   if (!sameRows || current != shownCurrent) list.setSelected(current);
   shownCurrent = current;
 }

@@ -1,0 +1,1 @@
+zelto_benchmark(viewpoints_page_bench SOURCES viewpoints_page_bench.cpp DEPS zelto_pages)
