@@ -213,6 +213,24 @@ TEST(ViewportsPage, TheMenuKeyOpensTheMenuOfTheSelectedRowAndReturnGoesThere) {
                                                      action(ViewpointAction::Rename, ViewKind::Static, 0)}));
 }
 
+TEST(ViewportsPage, TabGoesThroughTheControlsInReadingOrderAndSpaceUsesThem) {
+  Fixture f;
+  PresetPanel& p = f.page->presets();
+  AirportPanel& a = f.page->airports();
+  const std::vector<Widget*> order = {&p.saveButton(), &p.exportButton(), &p.importButton(),
+                                      &p.list(ViewKind::Interior), &p.addButton(ViewKind::Interior),
+                                      &p.list(ViewKind::Exterior), &p.addButton(ViewKind::Exterior),
+                                      &p.list(ViewKind::Static), &p.addButton(ViewKind::Static),
+                                      &a.airports(), &a.cameras()};
+  for (Widget* expected : order) {
+    f.host.keyDown(keys::kTab);
+    EXPECT_EQ(f.host.focus(), expected);
+  }
+  f.host.setFocus(&p.addButton(ViewKind::Static));
+  f.host.keyDown(keys::kSpace);
+  EXPECT_EQ(f.model.calls, std::vector<std::string>{action(ViewpointAction::Add, ViewKind::Static, 0)});
+}
+
 TEST(ViewportsPage, AirportRowsSelectTheAirportAndCameraRowsGoToTheCamera) {
   Fixture f;
   AirportPanel& a = f.page->airports();

@@ -78,16 +78,17 @@ bool ActionList::keyDown(int virtualKey) {
 
 PresetPanel::PresetPanel(ViewportsModel& model, std::function<void()> acted)
     : model_(model), acted_(std::move(acted)) {
+  // Made in reading order, which is the order of the focus under Tab.
   aircraftLine_ = &add<Label>(std::wstring(), TextStyle{theme::kBodyFont, theme::kText, TextAlign::Left});
+  save_ = &add<TextButton>(std::wstring(), static_cast<WidgetListener*>(this), true);
+  save_->setVisible(false);
+  export_ = &add<TextButton>(std::wstring(stringText(kExport)), static_cast<WidgetListener*>(this));
+  import_ = &add<TextButton>(std::wstring(stringText(kImport)), static_cast<WidgetListener*>(this));
   for (int k = 0; k < kViewKindCount; ++k) {
     headings_[k] = &add<Label>(std::wstring(stringText(kKindNames[k])), headingStyle());
     lists_[k] = &add<ActionList>(static_cast<ActionList::Owner&>(*this));
     addButtons_[k] = &add<ImageButton>(ImageId::Plus, static_cast<WidgetListener*>(this));
   }
-  save_ = &add<TextButton>(std::wstring(), static_cast<WidgetListener*>(this), true);
-  save_->setVisible(false);
-  export_ = &add<TextButton>(std::wstring(stringText(kExport)), static_cast<WidgetListener*>(this));
-  import_ = &add<TextButton>(std::wstring(stringText(kImport)), static_cast<WidgetListener*>(this));
 }
 
 void PresetPanel::show(const ViewportsView& view) {
