@@ -3,6 +3,7 @@
 // front, and Cancel leaves nothing.
 #include <gtest/gtest.h>
 
+#include "input/display_names.h"
 #include "input/hook_state.h"
 #include "tests/pages/dialog_fixture.h"
 #include "tests/pages/fake_capture_input.h"
@@ -35,7 +36,7 @@ TEST(KeyCaptureDialog, TheHooksCaptureWhileItWaitsAndTheirTriggerClosesIt) {
   EXPECT_FALSE(input.keyCapture);
   EXPECT_FALSE(trigger->isButton);
   EXPECT_EQ((input::KeyBinding{'J', input::kModCtrl | input::kModShift}), trigger->key);
-  EXPECT_EQ(L"Ctrl+Shift+Key 0x4A", trigger->displayName);  // natively no key has a system name
+  EXPECT_EQ(input::keyBindingName(trigger->key), trigger->displayName);
   EXPECT_NE(painter.findText(L"Set a key"), nullptr);
   const PaintOp* prompt = painter.findText(L"Press a key, a mouse button or a controller button for \x22Pan left\x22, "
                                            L"or turn the mouse wheel. Hold Ctrl, Shift or Alt with it to make a "

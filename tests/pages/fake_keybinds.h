@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "input/display_names.h"
 #include "ui/pages/keybinds_editor.h"
 
 namespace zelto::ui::testing {
@@ -65,6 +66,11 @@ struct ScriptedKeybindsDialogs : KeybindsDialogs {
     return next(answers, "question");
   }
 };
+
+// A key's name as this platform's keyboard layout gives it (none natively: "Key 0x26").
+inline std::wstring keyText(std::uint16_t key, std::uint16_t modifiers = 0) {
+  return input::keyBindingName({key, modifiers});
+}
 
 inline ViewpointTrigger keyTrigger(std::uint16_t key, std::uint16_t modifiers, std::wstring name) {
   return {false, {key, modifiers}, {}, std::move(name)};

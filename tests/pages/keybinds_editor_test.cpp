@@ -12,6 +12,7 @@ namespace {
 
 using testing::buttonTrigger;
 using testing::FakeKeybindsModel;
+using testing::keyText;
 using testing::keyTrigger;
 using testing::ScriptedKeybindsDialogs;
 
@@ -45,12 +46,12 @@ TEST(KeybindsEditor, RowsShowEachCommandAndAxisWithItsBindingsAndWhatSharesThem)
   const auto rows = f.editor.rows();
   ASSERT_EQ(30u, rows.size());
   using Row = std::vector<std::wstring>;
-  EXPECT_EQ((Row{L"Move camera forward", L"Key 0x26", L"(none)", L"", L"Next viewpoint, the viewpoint 'Seat'"}), rows[0]);
-  EXPECT_EQ((Row{L"Roll camera left", L"Ctrl+Key 0x25", L"(none)", L"", L"(none)"}), rows[6]);
-  EXPECT_EQ((Row{L"Zoom in", L"Key 0xBB, Key 0x6B", L"(none)", L"", L"(none)"}), rows[8]);
-  EXPECT_EQ((Row{L"Pan left", L"Shift+Key 0x25", L"Xbox controller: D-pad left", L"", L"the viewpoint 'Wing'"}),
+  EXPECT_EQ((Row{L"Move camera forward", keyText(0x26), L"(none)", L"", L"Next viewpoint, the viewpoint 'Seat'"}), rows[0]);
+  EXPECT_EQ((Row{L"Roll camera left", keyText(0x25, input::kModCtrl), L"(none)", L"", L"(none)"}), rows[6]);
+  EXPECT_EQ((Row{L"Zoom in", keyText(0xBB) + L", " + keyText(0x6B), L"(none)", L"", L"(none)"}), rows[8]);
+  EXPECT_EQ((Row{L"Pan left", keyText(0x25, input::kModShift), L"Xbox controller: D-pad left", L"", L"the viewpoint 'Wing'"}),
             rows[12]);
-  EXPECT_EQ((Row{L"Next viewpoint", L"Key 0x26", L"(none)", L"", L"Move camera forward, the viewpoint 'Seat'"}),
+  EXPECT_EQ((Row{L"Next viewpoint", keyText(0x26), L"(none)", L"", L"Move camera forward, the viewpoint 'Seat'"}),
             rows[16]);
   EXPECT_EQ((Row{L"Mouse look", L"Middle mouse button", L"(none)", L"", L"(none)"}), rows[22]);
   EXPECT_EQ((Row{L"Move forward/back", L"", L"", L"Controller 06A3:0762: Y axis (reversed)", L"Tilt up/down"}),
@@ -188,7 +189,7 @@ TEST(KeybindsEditor, RemoveOffersTheRowsBindingsAndRemoveAll) {
     f.dialogs.menuChoices = {c.choice};
     f.editor.removeBinding(input::kZoomIn);
     ASSERT_EQ(1u, f.dialogs.menus.size()) << c.what;
-    EXPECT_EQ((std::vector<std::wstring>{L"Key 0xBB", L"Key 0x6B", L"Xbox controller: Left bumper", L"Remove all"}),
+    EXPECT_EQ((std::vector<std::wstring>{keyText(0xBB), keyText(0x6B), L"Xbox controller: Left bumper", L"Remove all"}),
               f.dialogs.menus[0])
         << c.what;
     EXPECT_EQ(c.keys, f.model.lists.keys[input::kZoomIn]) << c.what;

@@ -42,8 +42,11 @@ TEST(KeybindsPage, ShowsTheHintTheColumnsAndARowPerCommandAndAxis) {
   PageFixture f;
   RecordingPainter painter(1.0);
   f.host.paintAll(painter, {0, 0, 2000, 1800});
-  for (const wchar_t* text : {L"Command", L"Keys", L"Buttons", L"Axis", L"Shared with", L"Add...", L"Remove...",
-                              L"Axis settings...", L"Reset to defaults", L"Move camera forward", L"Shift+Key 0x26"})
+  for (const std::wstring& text : {std::wstring(L"Command"), std::wstring(L"Keys"), std::wstring(L"Buttons"),
+                                   std::wstring(L"Axis"), std::wstring(L"Shared with"), std::wstring(L"Add..."),
+                                   std::wstring(L"Remove..."), std::wstring(L"Axis settings..."),
+                                   std::wstring(L"Reset to defaults"), std::wstring(L"Move camera forward"),
+                                   testing::keyText(0x26, input::kModShift)})
     EXPECT_NE(painter.findText(text), nullptr) << text;
   EXPECT_NE(painter.findText(L"Select a row and click Add... (or double-click it) to give a command a key, a mouse "
                              L"button, the wheel or a controller button, or to give an axis a controller axis."),
@@ -86,10 +89,11 @@ TEST(KeybindsPage, DoubleClickingARowSetsAKeyPressedInTheDialog) {
   EXPECT_FALSE(f.input.keyCapture);
   EXPECT_EQ(1, f.model.saves);
   EXPECT_EQ((std::vector<input::KeyBinding>{{0x25, input::kModShift}, {'A', 0}}), f.model.lists.keys[input::kPanLeft]);
-  EXPECT_EQ(L"Shift+Key 0x25, Key 0x41", f.keybinds.editor().rows()[input::kPanLeft][kKeysColumn]);
+  const std::wstring keys = testing::keyText(0x25, input::kModShift) + L", " + testing::keyText('A');
+  EXPECT_EQ(keys, f.keybinds.editor().rows()[input::kPanLeft][kKeysColumn]);
   RecordingPainter painter(1.0);
   f.host.paintAll(painter, {0, 0, 2000, 1800});
-  EXPECT_NE(painter.findText(L"Shift+Key 0x25, Key 0x41"), nullptr);
+  EXPECT_NE(painter.findText(keys), nullptr);
 }
 
 TEST(KeybindsPage, RemoveOpensAMenuOfTheRowsBindings) {
@@ -97,7 +101,7 @@ TEST(KeybindsPage, RemoveOpensAMenuOfTheRowsBindings) {
   f.keybinds.table().setSelected(input::kZoomIn);
   f.keybinds.refresh();
   f.host.post([&] {
-    for (int i = 0; i < 3; ++i) f.host.keyDown(keys::kDown);  // Key 0xBB, Key 0x6B, Remove all
+    for (int i = 0; i < 3; ++i) f.host.keyDown(keys::kDown);  // the two keys, Remove all
     f.host.keyDown(keys::kReturn);
   });
   f.click(f.keybinds.removeButton());
@@ -114,7 +118,7 @@ TEST(KeybindsPage, ResetAsksFirst) {
   f.host.post([&] { f.host.keyDown(keys::kY); });
   f.click(f.keybinds.resetButton());
   EXPECT_EQ(input::BindingLists::defaults(), f.model.lists);
-  EXPECT_EQ(L"Key 0x26", f.keybinds.editor().rows()[input::kMoveForward][kKeysColumn]);
+  EXPECT_EQ(testing::keyText(0x26), f.keybinds.editor().rows()[input::kMoveForward][kKeysColumn]);
 }
 
 }  // namespace
