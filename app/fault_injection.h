@@ -9,7 +9,9 @@
 //                      line each: its kind (0 information, 1 warning, 2 question, 3 error), a
 //                      tab, and its text in UTF-8 with line breaks written as \n
 //   ZELTO_LAYOUT_FILE  a file the main window writes once it shows: one line per control that
-//                      tests click, "<name> <x> <y> <width> <height>" in client pixels
+//                      tests click, "<name> <x> <y> <width> <height>" in client pixels (and
+//                      "client", the client area on the screen)
+//   ZELTO_START_PAGE   the page the main window shows first (0 viewpoints ... 4 key bindings)
 #pragma once
 
 #include <cstdint>
@@ -26,5 +28,6 @@ bool faultInjected(std::string_view point);
 std::optional<std::wstring> injectedDataFolder();
 void traceShownMessage(int kind, const std::wstring& text);
 std::optional<std::wstring> injectedLayoutFile();
+std::optional<int> injectedStartPage();
 
 }  // namespace zelto

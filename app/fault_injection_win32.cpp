@@ -41,6 +41,15 @@ std::optional<std::wstring> injectedLayoutFile() {
   return std::nullopt;
 }
 
+std::optional<int> injectedStartPage() {
+#if defined(ZELTO_FAULT_INJECTION)
+  const std::wstring value = environmentVariable(L"ZELTO_START_PAGE");
+  if (!value.empty() && value.find_first_not_of(L"0123456789") == std::wstring::npos && value.size() < 9)
+    return std::stoi(value);
+#endif
+  return std::nullopt;
+}
+
 void traceShownMessage([[maybe_unused]] int kind, [[maybe_unused]] const std::wstring& text) {
 #if defined(ZELTO_FAULT_INJECTION)
   const std::wstring path = environmentVariable(L"ZELTO_MESSAGE_TRACE");

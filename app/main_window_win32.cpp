@@ -87,6 +87,7 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   buildStorePages();
   const input::KeysBindStatus bindings = loadBindings();
   buildKeybindsPage();
+  layer_.showPage(injectedStartPage().value_or(ui::PageId::Viewpoints));
 
   statusTick();
   SetTimer(handle(), kStatusTimer, kStatusTickMs, nullptr);
@@ -108,6 +109,13 @@ void MainWindow::startUpdateCheck() {
   if (error) logf("The update check could not start (error %lu)", static_cast<unsigned long>(error));
 }
 
+// Test build: the page to show first, instead of the viewpoints.
+std::optional<ui::PageId> MainWindow::injectedStartPage() {
+  const std::optional<int> page = zelto::injectedStartPage();
+  if (!page || *page < 0 || *page >= ui::kPageIdCount) return std::nullopt;
+  return static_cast<ui::PageId>(*page);
+}
+
 // Test build: where the controls that tests click stand.
 void MainWindow::writeLayoutFile() const {
   const std::optional<std::wstring> file = injectedLayoutFile();
@@ -117,6 +125,11 @@ void MainWindow::writeLayoutFile() const {
     lines += name + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
              std::to_string(r.height) + "\n";
   };
+  RECT client{};
+  GetClientRect(handle(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(handle(), &origin);
+  line("client", {origin.x, origin.y, client.right, client.bottom});  // on the screen
   for (int i = 0; i < ui::kPageIdCount; ++i) {
     const auto id = static_cast<ui::PageId>(i);
     if (layer_.page(id)) line("page." + std::to_string(i), layer_.selector()->segmentRect(layer_.segmentOf(id)));

@@ -91,6 +91,7 @@ class MainWindow : public ui::WidgetWindow,
   void applyMissingModuleRule(const LinkReport& link);
   void setIcons();
   void writeLayoutFile() const;
+  static std::optional<ui::PageId> injectedStartPage();
   // Brings the window back from the tray or the taskbar, to the front.
   void restore();
   void minimiseToTray();

@@ -10,7 +10,7 @@ bin="$(cd "${1:?usage: check-release.sh <build>/bin}" && pwd)"
 status=0
 for file in Zelto.exe ZeltoFS9.dll Updater.exe; do
   if [ ! -f "$bin/$file" ]; then echo "missing: $bin/$file"; status=1; continue; fi
-  for switch in ZELTO_FAULT ZELTO_DATA_FOLDER ZELTO_UPDATE_SERVER ZELTO_MESSAGE_TRACE ZELTO_LAYOUT_FILE; do
+  for switch in ZELTO_FAULT ZELTO_DATA_FOLDER ZELTO_UPDATE_SERVER ZELTO_MESSAGE_TRACE ZELTO_LAYOUT_FILE ZELTO_START_PAGE; do
     if { strings -a -el "$bin/$file"; strings -a "$bin/$file"; } | grep -q "$switch"; then
       echo "$file obeys the test switch $switch"; status=1
     fi
