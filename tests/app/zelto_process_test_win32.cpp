@@ -281,6 +281,31 @@ TEST_F(ZeltoProcess, SettingThatCannotBeSavedStillAppliesAndTheUserIsTold) {
   EXPECT_TRUE(fs::is_directory(folder_ / "settings.dat"));
 }
 
+// "Minimise to the tray": minimised, the window hides behind a tray icon; a click on the icon
+// brings it back; Explorer's restart (TaskbarCreated) finds it still there.
+TEST_F(ZeltoProcess, MinimisedItWaitsInTheTrayAndTheIconBringsItBack) {
+  SettingsFlags flags = defaultSettings();
+  flags[Setting::WriteLogs] = true;
+  flags[Setting::MinimiseToTray] = true;
+  flags[Setting::CheckForUpdates] = false;
+  ASSERT_TRUE(saveSettings(path("settings.dat"), flags));
+  ZeltoRun zelto(L"", data());
+  HWND window = zelto.waitForMainWindow();
+  ASSERT_TRUE(window);
+  ShowWindow(window, SW_MINIMIZE);
+  for (int i = 0; i < 100 && IsWindowVisible(window); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(IsWindowVisible(window)) << "hidden behind its tray icon";
+  const std::vector<std::string> lines = waitForLogLine(std::regex("Minimised to the tray"));
+  EXPECT_EQ(1u, countLines(lines, std::regex("Minimised to the tray")));
+  PostMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  PostMessageW(window, WM_APP + 4, 1, WM_LBUTTONUP);
+  for (int i = 0; i < 100 && !IsWindowVisible(window); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_FALSE(IsIconic(window));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0u, zelto.exitCode());
+}
+
 TEST_F(ZeltoProcess, SecondInstanceExitsWithZeroAndSpeaksOnlyWhenTheUserStartedIt) {
   ZeltoRun first(L"/autolaunch", data());
   ASSERT_TRUE(first.waitForMainWindow());
