@@ -7,6 +7,15 @@ bool sha256Of(UpdateCrypto& crypto, std::span<const std::uint8_t> bytes, Sha256D
   return hasher && hasher->add(bytes) && hasher->finish(digest);
 }
 
+bool UpdateCrypto::aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
+                                 std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain) {
+  plain.clear();
+  auto decryption = newAesCbcDecryption(key, iv);
+  if (!decryption) return false;
+  plain.reserve(cipher.size());
+  return decryption->decrypt(cipher, true, plain);
+}
+
 bool constantTimeEqual(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   if (a.size() != b.size()) return false;
   std::uint8_t difference = 0;

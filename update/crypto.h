@@ -20,6 +20,16 @@ class Sha256Hasher {
   virtual bool finish(Sha256Digest& digest) = 0;
 };
 
+// AES-CBC decryption of a ciphertext that comes in pieces.
+class AesCbcDecryption {
+ public:
+  virtual ~AesCbcDecryption() = default;
+  // Decrypts the next piece (not empty, a multiple of 16 bytes) and appends its plaintext to
+  // `plain`; with `last` the padding is checked and removed. False on any failure, a bad padding
+  // included; what this call appended is then overwritten and removed.
+  virtual bool decrypt(std::span<const std::uint8_t> cipher, bool last, std::vector<std::uint8_t>& plain) = 0;
+};
+
 class UpdateCrypto {
  public:
   virtual ~UpdateCrypto() = default;
@@ -29,10 +39,14 @@ class UpdateCrypto {
 
   virtual bool randomBytes(std::span<std::uint8_t> bytes) = 0;
 
-  // AES-CBC under a 16-, 24- or 32-byte key; the padding is checked and removed. False on any
-  // failure, a bad padding included; `plain` is then empty.
-  virtual bool aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
-                             std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain) = 0;
+  // AES-CBC under a 16-, 24- or 32-byte key with PKCS #7 padding; nullptr for another key
+  // length or when the provider failed.
+  virtual std::unique_ptr<AesCbcDecryption> newAesCbcDecryption(std::span<const std::uint8_t> key,
+                                                                std::span<const std::uint8_t, 16> iv) = 0;
+
+  // The same in one piece. False on any failure, a bad padding included; `plain` is then empty.
+  bool aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
+                     std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain);
 
   // `publicKeyBlob`: a CryptoAPI public-key blob ("RSA1"); `signature`: little-endian, as the
   // platform's verifier takes it.

@@ -61,6 +61,33 @@ class KeyHandle {
   HCRYPTKEY key = 0;
 };
 
+// Decrypts each piece in place at the end of the plaintext; the key carries the chaining from
+// one piece to the next until the last.
+class CryptoApiAesCbc final : public AesCbcDecryption {
+ public:
+  bool decrypt(std::span<const std::uint8_t> cipher, bool last, std::vector<std::uint8_t>& plain) override {
+    if (finished_ || cipher.empty() || cipher.size() % 16 != 0 || cipher.size() > 0x7fffffff) return false;
+    const std::size_t start = plain.size();
+    plain.insert(plain.end(), cipher.begin(), cipher.end());
+    DWORD length = static_cast<DWORD>(cipher.size());
+    finished_ = last;
+    if (!CryptDecrypt(handle.key, 0, last ? TRUE : FALSE, 0, plain.data() + start, &length) ||
+        length > cipher.size()) {
+      secureZero(plain.data() + start, plain.size() - start);
+      plain.resize(start);
+      finished_ = true;
+      return false;
+    }
+    plain.resize(start + length);
+    return true;
+  }
+
+  KeyHandle handle;
+
+ private:
+  bool finished_ = false;
+};
+
 }  // namespace
 
 CryptoApi::CryptoApi() {
@@ -82,35 +109,25 @@ bool CryptoApi::randomBytes(std::span<std::uint8_t> bytes) {
   return provider_ && CryptGenRandom(provider_, static_cast<DWORD>(bytes.size()), bytes.data());
 }
 
-bool CryptoApi::aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
-                              std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain) {
-  plain.clear();
+std::unique_ptr<AesCbcDecryption> CryptoApi::newAesCbcDecryption(std::span<const std::uint8_t> key,
+                                                                 std::span<const std::uint8_t, 16> iv) {
   const ALG_ID algorithm = aesAlgorithmFor(key.size());
-  if (!provider_ || !algorithm || cipher.empty() || cipher.size() % 16 != 0 || cipher.size() > 0x7fffffff) {
-    return false;
-  }
+  if (!provider_ || !algorithm) return nullptr;
   AesKeyBlob blob{};
   blob.header = {PLAINTEXTKEYBLOB, CUR_BLOB_VERSION, 0, algorithm};
   blob.keyBytes = static_cast<DWORD>(key.size());
   std::memcpy(blob.key, key.data(), key.size());
-  KeyHandle handle;
+  auto decryption = std::make_unique<CryptoApiAesCbc>();
   const DWORD blobBytes = static_cast<DWORD>(offsetof(AesKeyBlob, key) + key.size());
-  const bool imported = CryptImportKey(provider_, reinterpret_cast<const BYTE*>(&blob), blobBytes, 0, 0, &handle.key);
+  const bool imported =
+      CryptImportKey(provider_, reinterpret_cast<const BYTE*>(&blob), blobBytes, 0, 0, &decryption->handle.key);
   secureZero(&blob, sizeof blob);
   DWORD mode = CRYPT_MODE_CBC;
-  if (!imported || !CryptSetKeyParam(handle.key, KP_MODE, reinterpret_cast<const BYTE*>(&mode), 0) ||
-      !CryptSetKeyParam(handle.key, KP_IV, iv.data(), 0)) {
-    return false;
+  if (!imported || !CryptSetKeyParam(decryption->handle.key, KP_MODE, reinterpret_cast<const BYTE*>(&mode), 0) ||
+      !CryptSetKeyParam(decryption->handle.key, KP_IV, iv.data(), 0)) {
+    return nullptr;
   }
-  plain.assign(cipher.begin(), cipher.end());
-  DWORD length = static_cast<DWORD>(plain.size());
-  if (!CryptDecrypt(handle.key, 0, TRUE, 0, plain.data(), &length) || length > plain.size()) {
-    secureZero(plain);
-    plain.clear();
-    return false;
-  }
-  plain.resize(length);
-  return true;
+  return decryption;
 }
 
 bool CryptoApi::verifyRsaSha256(std::span<const std::uint8_t> publicKeyBlob, std::span<const std::uint8_t> message,

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "update/hex.h"
 #include "update/hmac.h"
@@ -71,6 +75,86 @@ namespace {
 
 constexpr std::size_t kIvBytes = 16;
 constexpr std::size_t kTagBytes = 32;
+constexpr std::size_t kDecryptPieceBytes = 1 << 20;
+
+// Hashes the plaintext on a worker thread while the next piece is decrypted: `ready` publishes
+// bytes that are final. The buffer must not move until finish(). Without a thread, the bytes
+// are hashed on the caller's.
+class PlainHashing {
+ public:
+  PlainHashing(UpdateCrypto& crypto, const std::uint8_t* plain) : hasher_(crypto.newSha256()), plain_(plain) {
+    if (!hasher_) return;
+    try {
+      worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~PlainHashing() { stop(); }
+
+  void ready(std::size_t end) {
+    if (!worker_.joinable()) return hashUpTo(end);
+    std::lock_guard guard(lock_);
+    ready_ = end;
+    changed_.notify_one();
+  }
+
+  bool finish(Sha256Digest& digest) {
+    stop();
+    return hasher_ && ok_ && hasher_->finish(digest);
+  }
+
+ private:
+  void hashUpTo(std::size_t end) {
+    if (hasher_ && ok_ && end > hashed_) ok_ = hasher_->add({plain_ + hashed_, end - hashed_});
+    hashed_ = end;
+  }
+  void run() {
+    std::unique_lock guard(lock_);
+    for (;;) {
+      changed_.wait(guard, [this] { return ready_ > hashed_ || done_; });
+      if (ready_ == hashed_ && done_) return;
+      const std::size_t end = ready_;
+      guard.unlock();
+      hashUpTo(end);
+      guard.lock();
+    }
+  }
+  void stop() {
+    if (!worker_.joinable()) return;
+    {
+      std::lock_guard guard(lock_);
+      done_ = true;
+      changed_.notify_one();
+    }
+    worker_.join();
+  }
+
+  std::unique_ptr<Sha256Hasher> hasher_;
+  const std::uint8_t* plain_;
+  std::size_t hashed_ = 0;  // the worker's, or the caller's without one
+  bool ok_ = true;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::size_t ready_ = 0;
+  bool done_ = false;
+  std::thread worker_;
+};
+
+// The ciphertext decrypted in pieces, each piece's plaintext hashed into `digest` (when asked
+// for) while the next is decrypted.
+bool decryptAndHash(UpdateCrypto& crypto, AesCbcDecryption& decryption, std::span<const std::uint8_t> cipher,
+                    std::vector<std::uint8_t>& plain, Sha256Digest* digest) {
+  plain.reserve(cipher.size() + 16);  // no move while the worker reads it
+  std::optional<PlainHashing> hashing;
+  if (digest) hashing.emplace(crypto, plain.data());
+  for (std::size_t at = 0; at < cipher.size();) {
+    const std::size_t piece = digest ? std::min(kDecryptPieceBytes, cipher.size() - at) : cipher.size();
+    if (!decryption.decrypt(cipher.subspan(at, piece), at + piece == cipher.size(), plain)) return false;
+    at += piece;
+    if (hashing) hashing->ready(plain.size());
+  }
+  return !hashing || hashing->finish(*digest);
+}
 
 // Opens one sealed answer. As a download's progress it feeds the MAC with each piece while the
 // body arrives (all but the last 32 bytes so far, which may be the tag), so that the check after
@@ -91,16 +175,19 @@ class SealOpener final : public DownloadProgress {
   }
 
   // IV (16) | AES-256-CBC ciphertext | tag (32): the tag is checked over all 32 bytes before
-  // anything is decrypted.
-  std::optional<std::vector<std::uint8_t>> open(std::span<const std::uint8_t> sealed, std::size_t maxBytes) {
+  // anything is decrypted. With `plainDigest`, the plaintext's SHA-256 is computed alongside.
+  std::optional<std::vector<std::uint8_t>> open(std::span<const std::uint8_t> sealed, std::size_t maxBytes,
+                                                Sha256Digest* plainDigest = nullptr) {
     if (sealed.size() < 64 || sealed.size() % 16 != 0 || !feedMac(sealed)) return std::nullopt;
     Sha256Digest tag, encKey;
-    bool ok = mac_->finish(tag) && constantTimeEqual(tag, sealed.last(kTagBytes));
-    std::vector<std::uint8_t> plain;
-    ok = ok && deriveSealKey(crypto_, sharedKey_, "aes", ticket_, path_, encKey) &&
-         crypto_.aesCbcDecrypt(encKey, sealed.first<kIvBytes>(),
-                               sealed.subspan(kIvBytes, sealed.size() - kIvBytes - kTagBytes), plain);
+    bool ok = mac_->finish(tag) && constantTimeEqual(tag, sealed.last(kTagBytes)) &&
+              deriveSealKey(crypto_, sharedKey_, "aes", ticket_, path_, encKey);
+    auto decryption = ok ? crypto_.newAesCbcDecryption(encKey, sealed.first<kIvBytes>()) : nullptr;
     secureZero(encKey);
+    std::vector<std::uint8_t> plain;
+    ok = decryption && decryptAndHash(crypto_, *decryption,
+                                      sealed.subspan(kIvBytes, sealed.size() - kIvBytes - kTagBytes), plain,
+                                      plainDigest);
     if (!ok || plain.size() > maxBytes) {
       secureZero(plain);
       return std::nullopt;
@@ -163,7 +250,7 @@ struct SealedRequest {
   }
 
   std::optional<std::vector<std::uint8_t>> fetch(const std::string& path, std::size_t maxBytes,
-                                                 DownloadProgress* progress) {
+                                                 DownloadProgress* progress, Sha256Digest* plainDigest) {
     auto ticket = challenge();
     if (!ticket || !isValidUpdatePath(path) || !isTicket(*ticket)) return std::nullopt;
     const std::string& client = endpoint.client.name;
@@ -172,7 +259,7 @@ struct SealedRequest {
     SealOpener opener(crypto, sharedKey, *ticket, path, progress);
     auto sealed = get(getQuery(path, client, *ticket, mac), maxBytes + kSealOverhead, &opener);
     if (!sealed) return std::nullopt;
-    return opener.open(*sealed, maxBytes);
+    return opener.open(*sealed, maxBytes, plainDigest);
   }
 };
 
@@ -181,10 +268,10 @@ struct SealedRequest {
 std::optional<std::vector<std::uint8_t>> fetchSealed(const UpdateEndpoint& endpoint, bool secure,
                                                      const std::string& path, std::size_t maxBytes,
                                                      HttpGetter& http, UpdateCrypto& crypto,
-                                                     DownloadProgress* progress) {
+                                                     DownloadProgress* progress, Sha256Digest* plainDigest) {
   if (!endpoint.client.key) return std::nullopt;
   std::array<std::uint8_t, 32> sharedKey = *endpoint.client.key;
-  auto result = SealedRequest{endpoint, sharedKey, secure, http, crypto}.fetch(path, maxBytes, progress);
+  auto result = SealedRequest{endpoint, sharedKey, secure, http, crypto}.fetch(path, maxBytes, progress, plainDigest);
   secureZero(sharedKey);
   return result;
 }

@@ -47,10 +47,12 @@ std::optional<std::vector<std::uint8_t>> unseal(UpdateCrypto& crypto,
                                                 std::span<const std::uint8_t> sealed,
                                                 std::size_t maxBytes);
 
-// The whole exchange for the file `path` below the endpoint's prefix.
+// The whole exchange for the file `path` below the endpoint's prefix. With `plainDigest`, the
+// file's SHA-256 is computed while it is decrypted, on a worker thread of this call.
 std::optional<std::vector<std::uint8_t>> fetchSealed(const UpdateEndpoint& endpoint, bool secure,
                                                      const std::string& path, std::size_t maxBytes,
                                                      HttpGetter& http, UpdateCrypto& crypto,
-                                                     DownloadProgress* progress = nullptr);
+                                                     DownloadProgress* progress = nullptr,
+                                                     Sha256Digest* plainDigest = nullptr);
 
 }  // namespace zelto::update

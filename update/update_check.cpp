@@ -54,10 +54,9 @@ std::optional<std::vector<std::uint8_t>> downloadFile(const UpdateEndpoint& endp
                                                       DownloadProgress* progress, HttpGetter& http,
                                                       UpdateCrypto& crypto) {
   if (!isValidUpdatePath(entry.path)) return std::nullopt;
-  auto bytes = fetchSealed(endpoint, secure, entry.path, entry.size, http, crypto, progress);
   Sha256Digest digest;
-  if (!bytes || bytes->size() != entry.size || !sha256Of(crypto, *bytes, digest) ||
-      !constantTimeEqual(digest, entry.sha256)) {
+  auto bytes = fetchSealed(endpoint, secure, entry.path, entry.size, http, crypto, progress, &digest);
+  if (!bytes || bytes->size() != entry.size || !constantTimeEqual(digest, entry.sha256)) {
     return std::nullopt;
   }
   return bytes;

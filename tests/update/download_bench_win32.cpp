@@ -55,6 +55,21 @@ class TimedHasher final : public Sha256Hasher {
   Spent& spent_;
 };
 
+class TimedAes final : public AesCbcDecryption {
+ public:
+  TimedAes(std::unique_ptr<AesCbcDecryption> inner, Spent& spent) : inner_(std::move(inner)), spent_(spent) {}
+  bool decrypt(std::span<const std::uint8_t> cipher, bool last, std::vector<std::uint8_t>& plain) override {
+    const double start = now();
+    const bool ok = inner_->decrypt(cipher, last, plain);
+    spent_.aes += now() - start;
+    return ok;
+  }
+
+ private:
+  std::unique_ptr<AesCbcDecryption> inner_;
+  Spent& spent_;
+};
+
 class TimedCrypto final : public UpdateCrypto {
  public:
   explicit TimedCrypto(Spent& spent) : spent_(spent) {}
@@ -63,12 +78,10 @@ class TimedCrypto final : public UpdateCrypto {
     return inner ? std::make_unique<TimedHasher>(std::move(inner), spent_) : nullptr;
   }
   bool randomBytes(std::span<std::uint8_t> bytes) override { return crypto_.randomBytes(bytes); }
-  bool aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
-                     std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain) override {
-    const double start = now();
-    const bool ok = crypto_.aesCbcDecrypt(key, iv, cipher, plain);
-    spent_.aes += now() - start;
-    return ok;
+  std::unique_ptr<AesCbcDecryption> newAesCbcDecryption(std::span<const std::uint8_t> key,
+                                                        std::span<const std::uint8_t, 16> iv) override {
+    auto inner = crypto_.newAesCbcDecryption(key, iv);
+    return inner ? std::make_unique<TimedAes>(std::move(inner), spent_) : nullptr;
   }
   bool verifyRsaSha256(std::span<const std::uint8_t> publicKeyBlob, std::span<const std::uint8_t> message,
                        std::span<const std::uint8_t> signature) override {

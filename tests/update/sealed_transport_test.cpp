@@ -51,10 +51,10 @@ class CountingCrypto final : public UpdateCrypto {
  public:
   std::unique_ptr<Sha256Hasher> newSha256() override { return inner.newSha256(); }
   bool randomBytes(std::span<std::uint8_t> bytes) override { return inner.randomBytes(bytes); }
-  bool aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
-                     std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain) override {
+  std::unique_ptr<AesCbcDecryption> newAesCbcDecryption(std::span<const std::uint8_t> key,
+                                                        std::span<const std::uint8_t, 16> iv) override {
     ++decryptions;
-    return inner.aesCbcDecrypt(key, iv, cipher, plain);
+    return inner.newAesCbcDecryption(key, iv);
   }
   bool verifyRsaSha256(std::span<const std::uint8_t> blob, std::span<const std::uint8_t> message,
                        std::span<const std::uint8_t> signature) override {
@@ -177,13 +177,15 @@ TEST_F(FetchSealed, ALongAnswerIsCheckedWhileItArrives) {
     void onProgress(std::uint64_t, std::uint64_t) override { ++calls; }
     int calls = 0;
   } progress;
-  auto bytes = fetchSealed(release.endpoint, false, "v2/Zelto.exe", 70000, flipping, release.crypto, &progress);
+  const std::size_t size = release.zelto.size();
+  auto bytes = fetchSealed(release.endpoint, false, "v2/Zelto.exe", size, flipping, release.crypto, &progress);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(*bytes, release.zelto);
-  EXPECT_EQ(progress.calls, 2);  // 70000 bytes and the seal: two pieces
+  const std::size_t sealedSize = 16 + (size / 16 + 1) * 16 + 32;
+  EXPECT_EQ(progress.calls, static_cast<int>((sealedSize + 65535) / 65536));
   for (std::ptrdiff_t at : {0, 17, 65535, 65536, -33, -32, -1}) {
     flipping.flipAt = at;
-    EXPECT_FALSE(fetchSealed(release.endpoint, false, "v2/Zelto.exe", 70000, flipping, release.crypto)) << at;
+    EXPECT_FALSE(fetchSealed(release.endpoint, false, "v2/Zelto.exe", size, flipping, release.crypto)) << at;
   }
 }
 

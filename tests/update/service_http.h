@@ -73,12 +73,19 @@ class ServiceHttp final : public HttpGetter {
   tools::UpdateService& service_;
 };
 
+// Bytes that differ from one position to the next, so that a piece out of place shows.
+inline std::vector<std::uint8_t> patterned(std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + (i >> 11));
+  return bytes;
+}
+
 // A signed release of two files served by an in-process service.
 struct TestRelease {
   tools::OpenSslCrypto crypto;
   tools::Pkey key = sharedKey();  // one key pair per test program: making one takes a while
   std::array<std::uint8_t, 32> clientKey{};
-  std::vector<std::uint8_t> zelto = std::vector<std::uint8_t>(70000, 'Z');
+  std::vector<std::uint8_t> zelto = patterned(2621447);  // decrypted and hashed in three pieces
   std::vector<std::uint8_t> changelog = {'n', 'e', 'w', '\n'};
   UpdateEndpoint endpoint;
 

@@ -114,9 +114,20 @@ TEST_F(Wycheproof, AesCbcWithPkcs5Padding) {
     fields >> key >> iv >> msg >> ct;
     auto ivBytes = bytes(iv);
     if (ivBytes.size() != 16) return false;
-    std::vector<std::uint8_t> plain;
-    bool decrypted = crypto.aesCbcDecrypt(bytes(key), std::span<const std::uint8_t, 16>(ivBytes.data(), 16),
-                                          bytes(ct), plain);
+    const std::span<const std::uint8_t, 16> ivSpan(ivBytes.data(), 16);
+    const auto cipher = bytes(ct);
+    std::vector<std::uint8_t> plain, piecewise;
+    const bool decrypted = crypto.aesCbcDecrypt(bytes(key), ivSpan, cipher, plain);
+    // The same again one block at a time, as a long download is decrypted.
+    auto decryption = crypto.newAesCbcDecryption(bytes(key), ivSpan);
+    bool blockwise = decryption && !cipher.empty() && cipher.size() % 16 == 0;
+    for (std::size_t at = 0; blockwise && at < cipher.size(); at += 16) {
+      blockwise = decryption->decrypt(std::span(cipher).subspan(at, 16), at + 16 == cipher.size(), piecewise);
+    }
+    EXPECT_EQ(blockwise, decrypted) << ct;
+    if (decrypted) {
+      EXPECT_EQ(piecewise, plain) << ct;
+    }
     return decrypted && plain == bytes(msg);
   }, everyCase);
   EXPECT_EQ(tally.cases, 216);

@@ -98,26 +98,47 @@ bool OpenSslCrypto::randomBytes(std::span<std::uint8_t> bytes) {
   return RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) == 1;
 }
 
-bool OpenSslCrypto::aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
-                                  std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain) {
-  plain.clear();
+namespace {
+
+// OpenSSL holds the last block back until the end, to check and remove the padding there.
+class OpenSslAesCbc final : public update::AesCbcDecryption {
+ public:
+  bool decrypt(std::span<const std::uint8_t> cipher, bool last, std::vector<std::uint8_t>& plain) override {
+    if (finished_ || cipher.empty() || cipher.size() % 16 != 0) return false;
+    const std::size_t start = plain.size();
+    plain.resize(start + cipher.size() + 16);
+    int length = 0, tail = 0;
+    finished_ = last;
+    bool ok = EVP_DecryptUpdate(ctx.get(), plain.data() + start, &length, cipher.data(),
+                                static_cast<int>(cipher.size())) == 1 &&
+              (!last || EVP_DecryptFinal_ex(ctx.get(), plain.data() + start + length, &tail) == 1);
+    if (!ok) {
+      update::secureZero(plain.data() + start, plain.size() - start);
+      plain.resize(start);
+      finished_ = true;
+      return false;
+    }
+    plain.resize(start + static_cast<std::size_t>(length + tail));
+    return true;
+  }
+
+  CipherCtx ctx{EVP_CIPHER_CTX_new()};
+
+ private:
+  bool finished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<update::AesCbcDecryption> OpenSslCrypto::newAesCbcDecryption(std::span<const std::uint8_t> key,
+                                                                             std::span<const std::uint8_t, 16> iv) {
   const EVP_CIPHER* type = aesCbcFor(key.size());
-  CipherCtx ctx(EVP_CIPHER_CTX_new());
-  if (!type || !ctx || cipher.empty() || cipher.size() % 16 != 0 ||
-      EVP_DecryptInit_ex(ctx.get(), type, nullptr, key.data(), iv.data()) != 1) {
-    return false;
+  auto decryption = std::make_unique<OpenSslAesCbc>();
+  if (!type || !decryption->ctx ||
+      EVP_DecryptInit_ex(decryption->ctx.get(), type, nullptr, key.data(), iv.data()) != 1) {
+    return nullptr;
   }
-  plain.resize(cipher.size() + 16);
-  int length = 0, tail = 0;
-  bool ok = EVP_DecryptUpdate(ctx.get(), plain.data(), &length, cipher.data(),
-                              static_cast<int>(cipher.size())) == 1 &&
-            EVP_DecryptFinal_ex(ctx.get(), plain.data() + length, &tail) == 1;
-  plain.resize(ok ? static_cast<std::size_t>(length + tail) : plain.size());
-  if (!ok) {
-    update::secureZero(plain);
-    plain.clear();
-  }
-  return ok;
+  return decryption;
 }
 
 bool OpenSslCrypto::verifyRsaSha256(std::span<const std::uint8_t> publicKeyBlob,

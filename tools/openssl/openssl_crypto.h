@@ -19,8 +19,8 @@ class OpenSslCrypto final : public update::UpdateCrypto {
  public:
   std::unique_ptr<update::Sha256Hasher> newSha256() override;
   bool randomBytes(std::span<std::uint8_t> bytes) override;
-  bool aesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t, 16> iv,
-                     std::span<const std::uint8_t> cipher, std::vector<std::uint8_t>& plain) override;
+  std::unique_ptr<update::AesCbcDecryption> newAesCbcDecryption(std::span<const std::uint8_t> key,
+                                                                std::span<const std::uint8_t, 16> iv) override;
   bool verifyRsaSha256(std::span<const std::uint8_t> publicKeyBlob, std::span<const std::uint8_t> message,
                        std::span<const std::uint8_t> signature) override;
 };
