@@ -3,7 +3,8 @@
 # with ZeltoFS9.dll in its Modules folder into a Wine prefix of its own, and flies a short
 # scripted flight in which the module starts Zelto.exe and the "user" pans, looks around with
 # the mouse and switches to the spot and tower views. Shows it on $DISPLAY when one is set (else
-# on a virtual display), takes a screenshot of each view and says where the records went.
+# on a virtual display), takes a screenshot of each view, with Zelto's window beside the
+# simulator's picture, and says where the records went.
 #   ZELTO_DEMO_BUILD  the win32 build tree to use (default: build/win32, the preset's)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,16 +21,17 @@ mkdir -p "$out"
 export ZELTO_WINEPREFIX="$root/build/demo-wineprefix"
 source scripts/wine-env.sh
 zelto_wine_init
-zelto_display_start
+zelto_display_start 2400x1000
 cleanup() {
   wineserver -k 2>/dev/null || true   # the demo prefix's own processes only
   zelto_display_stop
 }
 trap cleanup EXIT
 
-# One Wine desktop window holds every window of the demo, stacked as Windows stacks them.
+# One Wine desktop window holds every window of the demo, stacked as Windows stacks them; wide
+# enough for Zelto's window (centred) beside the simulator's (at the left).
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 2400x1000 /f >/dev/null 2>&1
 
 # The simulator stand-in, with Zelto installed as a user would have it.
 bash scripts/testbed-install.sh "$WINEPREFIX" "$build" >/dev/null

@@ -39,13 +39,14 @@ zelto_wine_warm() {
   wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
 }
 
-# zelto_display_start: a virtual display when none is set; remembers it for zelto_display_stop.
+# zelto_display_start [WIDTHxHEIGHT]: a virtual display (1280x800 unless given) when none is set;
+# remembers it for zelto_display_stop.
 zelto_display_start() {
   if [ -z "${DISPLAY:-}" ]; then
     local n
     for n in $(seq 90 120); do
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 "${1:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
       ZELTO_XVFB_PID=$!
       export DISPLAY=":$n"
       for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
