@@ -2,7 +2,7 @@
 // flight on the ground at Portorož (LJPZ). Zelto reads the scenery into airports.dat; in the
 // tower view the static-viewpoint key goes to the nearest airport's tower camera and the
 // next-camera key on to its first runway-end camera, placed where the runway's own data put
-// its end.
+// its end; rolling down the runway the interior eye feels its centreline lights.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "input/keys_bind.h"
 #include "testbed/core/scene.h"
 #include "tests/e2e/e2e_flight_win32.h"
+#include "viewpoints/cam_file.h"
 
 namespace zelto::e2e {
 namespace {
@@ -112,6 +114,72 @@ TEST(EndToEndAirports, TheCamerasOfTheAirportTheAircraftStandsOn) {
   EXPECT_NEAR(kHeading15, t.number(runway, "sight_heading"), 1.0);
   EXPECT_NEAR(0, t.number(runway, "pitch"), 1);  // level, 1/65536 turn
   EXPECT_NEAR(-3, t.number(runway, "sight_pitch"), 0.5);  // the stand-in's view record looks 3 degrees down
+}
+
+// Rolling at 10 kt on brick (the smoothest surface; rumble at 100, nothing else shaking) along
+// the runway's centreline through its middle, then the same 40 m beside it: the centreline
+// lights that the nearby runways bring to the effects knock the interior eye only on the
+// centreline.
+constexpr double kRollFrom = 12, kBesideAt = 32, kRollEnd = 52;
+
+std::string rollScenario() {
+  const double standing = testbed::standInScene().groundElevationMetres + 1.25;
+  const double heading = kHeading15 * 3.14159265358979323846 / 180;
+  const GeoPosition middle{(kEnd15.latitudeDeg + kEnd33.latitudeDeg) / 2, (kEnd15.longitudeDeg + kEnd33.longitudeDeg) / 2, 0};
+  const GeoPosition start = offsetGeoPosition(middle, -90 * std::sin(heading), 0, -90 * std::cos(heading));
+  const GeoPosition beside = offsetGeoPosition(start, 40 * std::cos(heading), 0, -40 * std::sin(heading));
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "0 flight %.8f %.8f %.2f %.1f\n0 surface 18\n%.0f speed 10 1\n%.0f flight %.8f %.8f %.2f %.1f\n",
+                start.latitudeDeg, start.longitudeDeg, standing, kHeading15, kRollFrom, kBesideAt,
+                beside.latitudeDeg, beside.longitudeDeg, standing, kHeading15);
+  return text;
+}
+
+// The times at which the eye's height drops below where it stood the row before.
+std::vector<double> dips(const testbed::TraceTable& t, double from, double to) {
+  std::vector<double> times;
+  for (std::size_t i = t.rowAt(from) + 1; i < t.rows() && t.number(i, "t") <= to; ++i) {
+    if (t.number(i, "eye_y") < t.number(i - 1, "eye_y")) times.push_back(t.number(i, "t"));
+  }
+  return times;
+}
+
+// Dips followed by another one light later (15.24 m at the roll's speed, give or take 0.3 s).
+int lightSpacedDips(const std::vector<double>& times) {
+  const double period = 15.24 / (10 * 1852.0 / 3600);
+  int spaced = 0;
+  for (double a : times) {
+    spaced += std::any_of(times.begin(), times.end(), [&](double b) { return std::fabs(b - a - period) < 0.3; });
+  }
+  return spaced;
+}
+
+TEST(EndToEndAirports, TheCentrelineLightsKnockTheEyeOnlyOnTheCentreline) {
+  Flight flight({true, flightSettings(), rollScenario()});
+  ASSERT_TRUE(installScenery(flight)) << ZELTO_SMALL_SCENERY;
+  EffectLevels levels;
+  levels[Effect::Inertia] = 50;
+  levels[Effect::Stiffness] = 50;
+  levels[Effect::GroundRumble] = 100;
+  const fs::path presets = flight.dataFolder() / L"camera_presets" / L"socata_tb9";
+  fs::create_directories(presets);
+  ViewpointFile file;
+  file.levelsPresent = true;
+  file.levels[0] = levels;
+  ASSERT_TRUE(writeCamFile((presets / L"viewpoints.cam").wstring(), file));
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  ASSERT_LT(flight.settledAt() + 2, kRollFrom) << "Zelto settled too late for the scenario";
+  ASSERT_TRUE(flight.waitUntilTraceTime(kRollEnd));
+  const testbed::TraceTable t = flight.trace();
+  // Each window leaves out the start of the roll and the jump beside the runway. On the
+  // centreline the eye dips a few millimetres at each light, one light after another; beside
+  // the runway it dips now and then, never in step with them.
+  const std::vector<double> on = dips(t, kRollFrom + 6, kBesideAt - 1);
+  const std::vector<double> beside = dips(t, kBesideAt + 6, kRollEnd - 1);
+  EXPECT_GE(lightSpacedDips(on), 3) << "no centreline lights: " << on.size() << " dips";
+  EXPECT_EQ(lightSpacedDips(beside), 0) << beside.size() << " dips beside the runway";
 }
 
 }  // namespace
