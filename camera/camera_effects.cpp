@@ -13,6 +13,23 @@ EffectLevels levelsInUse(const EffectLevelsRecord& record, ViewKind kind, std::u
   return entered ? selected.levels : record.aircraft[index];
 }
 
+namespace {
+
+bool headFollowed(const headtrack::HeadTrackSettings& settings, ViewKind kind) {
+  return settings.on && (kind == ViewKind::Interior || (kind == ViewKind::Exterior && settings.exterior));
+}
+
+void addHead(const headtrack::HeadLayer& head, EffectsOutput& out) {
+  for (int i = 0; i < 3; ++i) {
+    out.offset[i] += head.offset[i];
+    out.offsetRate[i] += head.offsetRate[i];
+    out.angles[i] += head.angles[i];
+    out.angleRates[i] += head.angleRates[i];
+  }
+}
+
+}  // namespace
+
 void CameraEffects::ingest(const VariableSample& sample, std::uint64_t availableMask) {
   engine_.ingestSample(makeEffectsInput(sample, availableMask, secondsPerCount_));
 }
@@ -47,6 +64,7 @@ void CameraEffects::takeBack(SimulatorPort& simulator, SimulatorViewState& view)
 void CameraEffects::lay(const TickState& t, const SimulatorViewState& view, const EyeState& held,
                         std::optional<EyeOutput>& out) {
   engine_.clearOutput();
+  laid_ = EffectsOutput{};
   if (!out) return;
   if (t.on) {
     if (!(t.traits == traitsInUse_)) {
@@ -56,16 +74,18 @@ void CameraEffects::lay(const TickState& t, const SimulatorViewState& view, cons
     engine_.followRunways(runways_);
     const EffectLevels levels =
         levelsInUse(levels_.load(), t.kind, t.enteredKind, t.enteredRef);
-    engine_.evaluate(effectScales(levels), t.kind == ViewKind::Exterior, t.dt,
-                     static_cast<double>(t.nowCounter) * secondsPerCount_);
+    const double now = static_cast<double>(t.nowCounter) * secondsPerCount_;
+    laid_ = engine_.evaluate(effectScales(levels), t.kind == ViewKind::Exterior, t.dt, now);
+    const headtrack::HeadTrackSettings head = headSettings_.load();
+    if (headFollowed(head, t.kind)) addHead(head_.evaluate(headSamples_.load(), head, now, t.dt), laid_);
   }
   // With the effects off this writes the rig's own values back where effects were.
-  out = applyEffects(*out, held, engine_.output(), view.viewAddress, view.viewMode, applied_);
+  out = applyEffects(*out, held, laid_, view.viewAddress, view.viewMode, applied_);
   appliedView_ = view;
 }
 
 void CameraEffects::addToPose(CameraPoseState& camera) const {
-  const EffectsOutput& fx = engine_.output();
+  const EffectsOutput& fx = laid_;
   for (int i = 0; i < 3; ++i) {
     camera.offsetMetres[i] += fx.offset[i];
     camera.offsetRateMetres[i] += fx.offsetRate[i];
@@ -81,6 +101,8 @@ void CameraEffects::addToPose(CameraPoseState& camera) const {
 
 void CameraEffects::reset() {
   engine_.resetEffects();
+  head_.reset();
+  laid_ = EffectsOutput{};
   applied_.applied = false;
 }
 

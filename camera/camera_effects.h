@@ -1,7 +1,8 @@
 // The effects as the camera tick uses them: samples in, last tick's effects taken back out of
 // the eye before the rig looks (tick step 5), this tick's laid on after it (step 19), and their
 // share of the pose record. Owns the effects engine and the records the user interface and the
-// airport side hand it: the effect levels and the runway list.
+// airport side hand it: the effect levels and the runway list. The head tracker's pose rides on
+// the same layer, so the rig never adopts it either.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "camera/pose_record_fill.h"
 #include "camera/runway_list.h"
 #include "camera/simulator_port.h"
+#include "headtrack/head_motion.h"
 #include "simlink/aircraft_traits.h"
 #include "viewpoints/effect_levels.h"
 
@@ -46,6 +48,11 @@ class CameraEffects {
   void setLevels(const EffectLevelsRecord& levels) { levels_.store(levels); }
   EffectLevelsRecord levels() const { return levels_.load(); }
   RunwayList& runways() { return runways_; }
+  void setHeadTracking(const headtrack::HeadTrackSettings& settings) { headSettings_.store(settings); }
+  // A head sample stamped on the tick's clock (seconds of the performance counter).
+  void takeHeadSample(const headtrack::StampedHeadSample& sample) {
+    headSamples_.modify([&](headtrack::HeadSamples& samples) { samples.push(sample); });
+  }
 
   // ---- Camera thread ----
   void ingest(const VariableSample& sample, std::uint64_t availableMask);
@@ -66,7 +73,7 @@ class CameraEffects {
            std::optional<EyeOutput>& out);
   // A failed write of the eye: nothing applied stays remembered.
   void dropApplied() { applied_.applied = false; }
-  // Adds the effects' offsets, angles and oscillators to the pose.
+  // Adds the effects' (and the head's) offsets, angles and oscillators to the pose.
   void addToPose(CameraPoseState& camera) const;
   // At view kind changes and when the flight is left.
   void reset();
@@ -76,7 +83,12 @@ class CameraEffects {
   Guarded<EffectLevelsRecord> levels_;
   RunwayList runways_;
 
+  Guarded<headtrack::HeadTrackSettings> headSettings_;
+  Guarded<headtrack::HeadSamples> headSamples_;
+
   EffectsEngine engine_;
+  headtrack::HeadMotion head_;
+  EffectsOutput laid_;  // this tick's effects and head, as laid on the eye
   AircraftTraits traitsInUse_ = defaultTraits();
   AppliedEffects applied_;
   SimulatorViewState appliedView_;

@@ -63,6 +63,9 @@ class CameraEngine final : public TickTarget {
   void setEffectLevels(const EffectLevelsRecord& levels) { effects_.setLevels(levels); }
   EffectLevelsRecord readEffectLevels() const { return effects_.levels(); }
   RunwayList& runwayList() { return effects_.runways(); }
+  // The head tracker's choices and samples (any thread).
+  void setHeadTracking(const headtrack::HeadTrackSettings& settings) { effects_.setHeadTracking(settings); }
+  void takeHeadSample(const headtrack::StampedHeadSample& sample) { effects_.takeHeadSample(sample); }
 
   // ---- Camera thread ----
   void tick(std::int64_t nowCounter, bool onceASecond, bool final, double dt) override;

@@ -153,5 +153,36 @@ TEST_F(CameraEffectsTest, TheFinalTickGivesTheRigItsEyeBack) {
   EXPECT_EQ(sim.view.eyeAngles[2], 0);
 }
 
+TEST_F(CameraEffectsTest, TheHeadTurnsTheEyeInTheCockpitAndTheRigNeverAdoptsIt) {
+  headtrack::HeadTrackSettings head;
+  head.on = true;
+  engine.setHeadTracking(head);
+  ticksFor(1);
+  // A head turned 10 degrees right and leaning 5 cm forward, held still, sampled every tick.
+  auto headTick = [&] {
+    engine.takeHeadSample({{0, 0, 5, 10, 0, 0}, static_cast<double>(now) * kSecondsPerCount});
+    tick();
+  };
+  for (int i = 0; i < 5; ++i) headTick();
+  EXPECT_EQ(sim.view.eyeAngles[0], std::lround(10 * 65536.0 / 360));
+  EXPECT_EQ(sim.view.eyeOffset[2], std::lround(0.05 * 256));
+  EXPECT_EQ(engine.readStatus().pose.heading, 0) << "the rig's own pose";
+  EXPECT_NEAR(sim.poses.back().angles[0], 10 * 65536.0 / 360, 1);
+  // In the spot view the head is not followed unless the user asked for it.
+  sim.view.viewMode = 4;
+  sim.view.viewAddress = 0x2000;
+  for (int i = 0; i < 3; ++i) headTick();
+  EXPECT_EQ(sim.view.eyeAngles[0], engine.readStatus().pose.heading);
+  head.exterior = true;
+  engine.setHeadTracking(head);
+  for (int i = 0; i < 3; ++i) headTick();
+  EXPECT_EQ(sim.view.eyeAngles[0], engine.readStatus().pose.heading + std::lround(10 * 65536.0 / 360));
+  // Switched off: the eye is the rig's again.
+  head.on = false;
+  engine.setHeadTracking(head);
+  tick();
+  EXPECT_EQ(sim.view.eyeAngles[0], engine.readStatus().pose.heading);
+}
+
 }  // namespace
 }  // namespace zelto::camera

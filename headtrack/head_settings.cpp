@@ -1,0 +1,97 @@
+#include "headtrack/head_settings.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace zelto::headtrack {
+namespace {
+
+constexpr std::string_view kFirstLine = "Zelto head tracking 1";
+constexpr std::size_t kMaxFileBytes = 4096;
+
+bool parseFlag(std::string_view text, bool& out) {
+  if (text != "0" && text != "1") return false;
+  out = text == "1";
+  return true;
+}
+
+bool parseNumber(std::string_view text, int low, int high, int& out) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+// Six flags written as six digits, x y z yaw pitch roll.
+bool parseAxes(std::string_view text, bool (&out)[kAxisCount]) {
+  if (text.size() != kAxisCount) return false;
+  for (int i = 0; i < kAxisCount; ++i) {
+    if (!parseFlag(text.substr(i, 1), out[i])) return false;
+  }
+  return true;
+}
+
+bool parseLine(std::string_view key, std::string_view value, HeadTrackSettings& s) {
+  int number = 0;
+  if (key == "on") return parseFlag(value, s.on);
+  if (key == "all_addresses") return parseFlag(value, s.allAddresses);
+  if (key == "exterior") return parseFlag(value, s.exterior);
+  if (key == "axes") return parseAxes(value, s.axisOn);
+  if (key == "inverted") return parseAxes(value, s.inverted);
+  if (key == "port") {
+    if (!parseNumber(value, 1, 65535, number)) return false;
+    s.port = static_cast<std::uint16_t>(number);
+    return true;
+  }
+  if (key == "smoothing_ms") return parseNumber(value, 0, kMaxSmoothingMs, s.smoothingMs);
+  return false;
+}
+
+std::string axesText(const bool (&axes)[kAxisCount]) {
+  std::string text;
+  for (bool on : axes) text += on ? '1' : '0';
+  return text;
+}
+
+}  // namespace
+
+bool parseHeadTrackSettings(std::span<const std::uint8_t> bytes, HeadTrackSettings& settings) {
+  if (bytes.size() > kMaxFileBytes) return false;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  HeadTrackSettings read;
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (first) {
+      if (line != kFirstLine) return false;
+      first = false;
+      continue;
+    }
+    if (line.empty()) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || !parseLine(line.substr(0, equals), line.substr(equals + 1), read)) {
+      return false;
+    }
+  }
+  if (first) return false;
+  settings = read;
+  return true;
+}
+
+std::vector<std::uint8_t> encodeHeadTrackSettings(const HeadTrackSettings& s) {
+  std::string text(kFirstLine);
+  text += "\r\non=" + std::string(s.on ? "1" : "0");
+  text += "\r\nport=" + std::to_string(s.port);
+  text += "\r\nall_addresses=" + std::string(s.allAddresses ? "1" : "0");
+  text += "\r\nexterior=" + std::string(s.exterior ? "1" : "0");
+  text += "\r\naxes=" + axesText(s.axisOn);
+  text += "\r\ninverted=" + axesText(s.inverted);
+  text += "\r\nsmoothing_ms=" + std::to_string(s.smoothingMs) + "\r\n";
+  return {text.begin(), text.end()};
+}
+
+}  // namespace zelto::headtrack
