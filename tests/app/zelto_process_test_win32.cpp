@@ -187,6 +187,13 @@ TEST_F(ZeltoProcess, RunsUntilItsWindowClosesAndLogsStartAndStop) {
   ASSERT_TRUE(image);
   for (int icon : {107, 108})
     EXPECT_TRUE(LoadImageW(image, MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, 0)) << "icon " << icon;
+  // The click of a mouse look: a short RIFF/WAVE sound of the project's own.
+  HRSRC click = FindResourceW(image, MAKEINTRESOURCEW(174), L"WAVE");
+  ASSERT_TRUE(click);
+  const char* wave = static_cast<const char*>(LockResource(LoadResource(image, click)));
+  ASSERT_TRUE(wave);
+  EXPECT_EQ(std::string(wave, 4), "RIFF");
+  EXPECT_EQ(std::string(wave + 8, 4), "WAVE");
   // DPI-aware, so that the hooks' physical pixels and the window calls agree on scaled displays.
   HRSRC manifest = FindResourceW(image, MAKEINTRESOURCEW(1), RT_MANIFEST);
   ASSERT_TRUE(manifest);

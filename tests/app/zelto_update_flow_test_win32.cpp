@@ -16,6 +16,7 @@
 #include "tests/support/process_windows_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zelto_window_win32.h"
+#include "tests/testbed/standin_harness_win32.h"
 
 namespace zelto {
 namespace {
@@ -150,6 +151,51 @@ TEST_F(ZeltoUpdateFlow, DeclinedOrWithoutTheUpdaterZeltoKeepsRunning) {
     EXPECT_FALSE(running(20000));
     CloseHandle(process_.hProcess);
     process_ = {};
+  }
+}
+
+// With the simulator running Zelto asks to close it: No closes Zelto without updating (4302);
+// Yes closes the simulator, then starts Updater.exe.
+TEST_F(ZeltoUpdateFlow, WithTheSimulatorRunningZeltoAsksToCloseItFirst) {
+  for (bool closeSimulator : {false, true}) {
+    SCOPED_TRACE(closeSimulator ? "FS closed" : "FS left running");
+    fs::remove(install_ / "started.txt");
+    fs::remove_all(data_ / "logs");
+    testbed::StandInInstall simulator;  // with the module, so that Zelto does not close for its absence
+    ASSERT_TRUE(simulator.ready());
+    ASSERT_TRUE(simulator.addModule(L"ZeltoFS9.dll", L"ZeltoFS9.dll"));
+    ASSERT_TRUE(simulator.start(""));
+    ASSERT_TRUE(simulator.mainWindow(20000));
+    test::MessageTrace messages(folder_ / "messages.txt");
+    HWND window = startZelto();
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 200 && !logHas("FS flying, ZeltoFS9.dll active (error 0)"); ++i) Sleep(50);
+    ASSERT_TRUE(logHas("FS flying, ZeltoFS9.dll active (error 0)")) << "Zelto sees the simulator\n" << log();
+    answerOffer(messages, window, true);
+    const std::optional<test::ShownMessage> question = messages.next();
+    ASSERT_TRUE(question) << log();
+    EXPECT_EQ(std::wstring(stringText(4301)), question->text);
+    test::answerMessage(window, closeSimulator);
+    if (!closeSimulator) {
+      const std::optional<test::ShownMessage> notice = messages.next();
+      ASSERT_TRUE(notice) << log();
+      EXPECT_EQ(0, notice->kind) << "information";
+      EXPECT_EQ(std::wstring(stringText(4302)), notice->text);
+      test::answerMessage(window);
+    }
+    ASSERT_FALSE(running(30000)) << "Zelto closes\n" << log();
+    CloseHandle(process_.hProcess);
+    process_ = {};
+    if (closeSimulator) {
+      EXPECT_TRUE(logHas("Update: closing FS")) << log();
+      EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(simulator.process(), 0)) << "the simulator has closed";
+      for (int i = 0; i < 100 && !fs::exists(install_ / "started.txt"); ++i) Sleep(50);
+      EXPECT_NE(readText(install_ / "started.txt").find("Updater.exe\" /fromzelto "), std::string::npos);
+    } else {
+      EXPECT_TRUE(logHas("Update: FS left running, so Zelto closes without updating")) << log();
+      EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(simulator.process(), 0)) << "the simulator still runs";
+      EXPECT_FALSE(fs::exists(install_ / "started.txt")) << "no update";
+    }
   }
 }
 
