@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/ui/test_host.h"
+#include "ui/keys.h"
 #include "ui/pages/main_layer.h"
 #include "ui/pages/page_area.h"
 #include "ui/recording_painter.h"
@@ -76,6 +77,23 @@ TEST(MainLayer, SelectorListsTheBuiltPagesInTheirOrderAndShowsTheChosenOneAlone)
   const auto& got = viewpointsProbe->events;
   EXPECT_NE(std::find(got.begin(), got.end(), "down"), got.end()) << "the shown page takes the click";
   EXPECT_TRUE(settingsProbe->events.empty()) << "a hidden page takes nothing";
+}
+
+// Without the mouse: Tab reaches the selector before any page's controls, the arrows change page.
+TEST(MainLayer, TheKeyboardChangesPageThroughTheSelector) {
+  Fixture f;
+  testing::Probe* probes[2] = {};
+  f.layer.addPage(PageId::Camera, probePage(probes[0]));
+  f.layer.addPage(PageId::Effects, probePage(probes[1]));
+  EXPECT_TRUE(f.host.keyDown(keys::kTab));
+  EXPECT_EQ(f.host.focus(), f.layer.selector());
+  f.host.keyDown(keys::kRight);
+  EXPECT_EQ(f.layer.currentPage(), PageId::Effects);
+  f.host.keyDown(keys::kRight);
+  EXPECT_EQ(f.layer.currentPage(), PageId::Effects) << "the last page stays";
+  f.host.keyDown(keys::kLeft);
+  EXPECT_EQ(f.layer.currentPage(), PageId::Camera);
+  EXPECT_EQ(f.listener.shown, (std::vector<PageId>{PageId::Effects, PageId::Camera}));
 }
 
 TEST(MainLayer, PagesGetTheirDesignAreaScaledBelowTheSelector) {
