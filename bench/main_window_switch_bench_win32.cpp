@@ -16,6 +16,7 @@
 #include "bench/ui_timing_win32.h"
 #include "tests/pages/fake_capture_input.h"
 #include "tests/pages/fake_keybinds.h"
+#include "ui/pages/fixed_viewports_model.h"
 #include "ui/pages/keybinds_page.h"
 #include "ui/pages/main_layer.h"
 #include "ui/pages/memory_page_models.h"
@@ -34,32 +35,22 @@ constexpr double kFactor = 0.625;
 constexpr int kRuns = 200;
 constexpr int kWarmUp = 10;
 
-class BusyViewpoints final : public ViewportsModel {
- public:
-  BusyViewpoints() {
-    view_.aircraftLine = L"Aircraft: Beech Baron 58";
-    for (auto& list : view_.lists) {
-      for (int i = 0; i < 20; ++i) list.rows.push_back(L"Viewpoint " + std::to_wstring(i + 1));
-      list.current = 3;
-      list.addable = true;
-    }
-    view_.saveLabel = L"Save 'Viewpoint 4'";
-    view_.transferAllowed = true;
-    for (int i = 0; i < 20; ++i) view_.airports.airports.push_back(L"EG" + std::to_wstring(10 + i) + L"  Airfield");
-    view_.airports.selectedAirport = 0;
-    for (int i = 0; i < 12; ++i) view_.airports.cameras.push_back(L"Runway " + std::to_wstring(i + 1));
+// 20 viewpoints of each kind, 20 airports nearby, 12 cameras at the selected one.
+ViewportsView busyViewpoints() {
+  ViewportsView view;
+  view.aircraftLine = L"Aircraft: Beech Baron 58";
+  for (auto& list : view.lists) {
+    for (int i = 0; i < 20; ++i) list.rows.push_back(L"Viewpoint " + std::to_wstring(i + 1));
+    list.current = 3;
+    list.addable = true;
   }
-  ViewportsView view() const override { return view_; }
-  void viewpointAction(ViewpointAction, ViewKind, std::size_t) override {}
-  void saveCurrentPose() override {}
-  void exportViewpoints() override {}
-  void importViewpoints() override {}
-  void selectAirport(std::size_t) override {}
-  void goToAirportCamera(std::size_t) override {}
-
- private:
-  ViewportsView view_;
-};
+  view.saveLabel = L"Save 'Viewpoint 4'";
+  view.transferAllowed = true;
+  for (int i = 0; i < 20; ++i) view.airports.airports.push_back(L"EG" + std::to_wstring(10 + i) + L"  Airfield");
+  view.airports.selectedAirport = 0;
+  for (int i = 0; i < 12; ++i) view.airports.cameras.push_back(L"Runway " + std::to_wstring(i + 1));
+  return view;
+}
 
 struct QuietSettings final : SettingsPageOwner {
   void settingsChanged(const SettingsFlags&) override {}
@@ -102,7 +93,7 @@ int main() {
   if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 2;
   int code = 0;
   {
-    BusyViewpoints viewpoints;
+    FixedViewportsModel viewpoints(busyViewpoints());
     MemoryCameraModel cameraModel;
     MemoryEffectsModel effectsModel({ViewKind::Interior, 0, L"", defaultEffectLevels(ViewKind::Interior)});
     QuietSettings settings;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/gallery/preview_win32.h"
+#include "ui/pages/fixed_viewports_model.h"
 #include "ui/pages/memory_page_models.h"
 #include "ui/pages/page_area.h"
 #include "ui/pages/page_layer.h"
@@ -31,22 +32,6 @@ int showEffects(bool inStaticView) {
   return runPreview(L"Zelto effects page", kPageDesignSize, layer);
 }
 
-// A viewpoints page that shows one fixed picture and ignores clicks.
-class PictureViewportsModel final : public ViewportsModel {
- public:
-  explicit PictureViewportsModel(ViewportsView view) : view_(std::move(view)) {}
-  ViewportsView view() const override { return view_; }
-  void viewpointAction(ViewpointAction, ViewKind, std::size_t) override {}
-  void saveCurrentPose() override {}
-  void exportViewpoints() override {}
-  void importViewpoints() override {}
-  void selectAirport(std::size_t) override {}
-  void goToAirportCamera(std::size_t) override {}
-
- private:
-  ViewportsView view_;
-};
-
 // A flight at Zurich in the tower view, or the moment before an aircraft is identified.
 ViewportsView viewpointsPicture(bool empty) {
   ViewportsView v;
@@ -71,7 +56,7 @@ ViewportsView viewpointsPicture(bool empty) {
 }
 
 int showViewpoints(bool empty) {
-  PictureViewportsModel model(viewpointsPicture(empty));
+  FixedViewportsModel model(viewpointsPicture(empty));
   PageLayer<ViewportsPage> layer(model);
   return runPreview(L"Zelto viewpoints page", kPageDesignSize, layer);
 }
