@@ -71,6 +71,8 @@ TEST(KeyCaptureDialog, SomethingThatIsNoTriggerLeavesItWaiting) {
     f.host.appMessage(kCaptureIndex, input::kKeyLeftShift, 1);   // Shift with its own bit
     f.host.appMessage(kCaptureIndex, 0x10000 + 'A', 0);          // beyond a key code
     f.host.appMessage(kCaptureIndex + 1, 'A', 0);                // another message
+    f.host.keyDown(0x0D);  // Return repeating, held since the row was activated with it
+    f.host.keyDown(0x20);
     EXPECT_FALSE(dialog.ended());
     dialog.button(0).keyDown(0x20);                              // Cancel
   });

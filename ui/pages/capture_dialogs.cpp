@@ -4,6 +4,7 @@
 
 #include "input/display_names.h"
 #include "resources/strings.h"
+#include "ui/keys.h"
 #include "ui/theme.h"
 
 namespace zelto::ui {
@@ -39,6 +40,12 @@ bool CaptureDialog::runCapture(WidgetHost& host, bool withKeys) {
 void CaptureDialog::hostChanged() {
   ModalDialog::hostChanged();
   if (running_ && host()) host()->startAnimation(*this);
+  if (host() && host()->topLayer() == this) host()->setFocus(nullptr);  // no key presses Cancel
+}
+
+bool CaptureDialog::keyDown(int virtualKey) {
+  if (virtualKey == keys::kEscape) return ModalDialog::keyDown(virtualKey);
+  return true;
 }
 
 bool CaptureDialog::animate(double) {

@@ -42,6 +42,9 @@ class CaptureDialog : public ModalDialog {
  public:
   bool animate(double seconds) override;
   void hostChanged() override;
+  // Keys reach the window only when the hooks let them by: a key held since before the dialog
+  // opened, repeating (Return on the table's row, say). Only Escape answers, as Cancel.
+  bool keyDown(int virtualKey) override;
 
  protected:
   CaptureDialog(unsigned titleId, std::wstring prompt, CaptureInput& input);
