@@ -398,11 +398,7 @@ std::optional<EyeOutput> CameraEngine::enterView(const Tick& t, const EyeState& 
     }
     pending_.reset();
   }
-  if (!choice && !entering_->fromKindOnly) {
-    bool wait = false;
-    choice = selectedPose(wait);
-    if (wait && entering_->windowSeconds > 0) return std::nullopt;  // the user interface catches up
-  }
+  if (!choice && !entering_->fromKindOnly) choice = selectedPose();
   if (!choice) {
     choice = defaultPose();
     if (!choice && viewKind_ == ViewKind::Static && entering_->windowSeconds > 0) {
@@ -415,18 +411,14 @@ std::optional<EyeOutput> CameraEngine::enterView(const Tick& t, const EyeState& 
   return updateRig(t, eye, frame, input);
 }
 
-// The interior and exterior selections belong to an aircraft: right after another one came up,
-// the user interface may still hold the last one's, and the camera waits for it while the window
-// is open. Another aircraft's viewpoint is never taken up.
-std::optional<CameraEngine::Choice> CameraEngine::selectedPose(bool& wait) const {
-  wait = false;
+// The interior and exterior selections belong to an aircraft: another aircraft's are never taken
+// up. (The interface starts every aircraft it loads without a selection, so there is nothing to
+// wait for while it catches up with an aircraft change.)
+std::optional<CameraEngine::Choice> CameraEngine::selectedPose() const {
   const std::optional<ViewpointSelection> selection = selection_.load();
   if (!selection || viewKind_ == ViewKind::None) return std::nullopt;
   const std::wstring aircraft = aircraftKnown_ ? aircraftKnown_->name : std::wstring();
-  if (viewKind_ != ViewKind::Static && selection->aircraft != aircraft) {
-    wait = true;
-    return std::nullopt;
-  }
+  if (viewKind_ != ViewKind::Static && selection->aircraft != aircraft) return std::nullopt;
   const SelectedViewpoint& selected = selection->kinds[viewKindIndex(viewKind_)];
   if (!selected.present) return std::nullopt;
   Choice choice{selected.pose, {}};

@@ -123,9 +123,8 @@ class CameraEngine final : public TickTarget {
   void restoreStaticChannels();
   void recordEntered(const std::uint32_t (&ref)[4]);
   std::optional<Choice> defaultPose() const;
-  // The selected viewpoint of the showing kind; `wait` when the selection may still follow an
-  // aircraft change.
-  std::optional<Choice> selectedPose(bool& wait) const;
+  // The viewpoint the user interface holds selected for the showing kind.
+  std::optional<Choice> selectedPose() const;
   EyeOutput takeUp(const EyeState& eye, const Choice& choice);
   std::uint16_t writeEye(const SimulatorViewState& view, const std::optional<EyeOutput>& out);
   void layEffects(const Tick& t, const SimulatorViewState& view, const EyeState& held,

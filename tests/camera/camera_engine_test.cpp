@@ -272,22 +272,18 @@ TEST_F(EngineTest, AMenuPickOfTheShowingKindEntersItAfresh) {
 }
 
 // On entering a view the camera takes up the viewpoint the user interface holds selected for it,
-// once that selection is the loaded aircraft's; a kind request enters with the default instead.
+// when that selection is the loaded aircraft's; a kind request enters with the default instead.
 TEST_F(EngineTest, EnteringAViewTakesUpTheViewpointSelectedForIt) {
   AircraftIdentity plane;
   plane.name = L"plane";
   sim.aircraftIdentity = plane;
   ViewpointSelection selection;
-  selection.aircraft = L"older plane";  // the interface has not followed the new aircraft yet
+  selection.aircraft = L"plane";
   selection.kinds[viewKindIndex(ViewKind::Exterior)] = {true, poseAt(-300, 50, 0), {2, 9, 0, 0}};
   engine.setViewpointSelection(selection);
   showMode(4, 0x2000);
   tick();
-  ticksFor(0.5);
-  EXPECT_TRUE(sim.view.eyeOffset[0] == 0 && sim.view.eyeOffset[1] == 0) << "nothing written while it waits";
-  selection.aircraft = L"plane";
-  engine.setViewpointSelection(selection);
-  tick();
+  ticksFor(0.1);
   EXPECT_EQ(sim.view.eyeOffset[0], -300);
   EXPECT_EQ(sim.view.eyeOffset[1], 50);
   EXPECT_EQ(engine.readStatus().enteredRef[0], 9u);
@@ -315,9 +311,10 @@ TEST_F(EngineTest, AnotherAircraftsSelectionIsNeverTakenUp) {
   selection.kinds[viewKindIndex(ViewKind::Exterior)] = {true, poseAt(-300, 50, 0), {2, 9, 0, 0}};
   engine.setViewpointSelection(selection);
   showMode(4, 0x2000);
-  ticksFor(1.1);  // the window runs out
+  ticksFor(0.1);
   EXPECT_EQ(sim.view.eyeOffset[0], 0);
-  EXPECT_EQ(sim.view.eyeOffset[1], 4 * 256) << "the default exterior pose";
+  EXPECT_EQ(sim.view.eyeOffset[1], 4 * 256) << "the default exterior pose, at once";
+  EXPECT_EQ(engine.readStatus().enteredRef[0], 0u);
 }
 
 TEST_F(EngineTest, AFailedEyeWriteDropsTheRigsMotion) {
