@@ -90,9 +90,11 @@ int Application::run(bool startedBySimulator, int showCommand) {
   }
   logf("Zelto started%s (built %s), Windows %s, %s", startedBySimulator ? " by FS" : "", __DATE__,
        vistaOrLater ? "Vista or later" : "XP", elevated ? "elevated" : "not elevated");
+  headTracking_.start();
 
   const int exitCode = runMessageLoop();
 
+  headTracking_.stop();
   stopParts(*this);
   logf("Zelto stopped");
   closeLog();

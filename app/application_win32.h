@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/camera_input_port.h"
+#include "app/head_tracking_win32.h"
 #include "app/main_window_win32.h"
 #include "app/start_sequence.h"
 #include "camera/camera_engine.h"
@@ -67,6 +68,7 @@ class Application final : private StartParts, private LinkReportSource {
   SimulatorLinkPort simulatorPort_{simulatorLink_};
   ExchangeInputPort cameraInput_{exchange_, controllerInput_};
   camera::CameraEngine cameraEngine_{simulatorPort_, cameraInput_, secondsPerCounterTick()};
+  HeadTracking headTracking_{cameraEngine_};
   input::CursorHider cursorHider_;
   input::Win32HookSystem hookSystem_;
   input::HookState hookState_{exchange_, hookSystem_};

@@ -57,13 +57,15 @@ void headAt(const HeadSamples& samples, const HeadTrackSettings& settings, doubl
   const StampedHeadSample& newest = samples.newest();
   const double age = std::max(0.0, now - newest.seconds);
   pose = mapped(newest.sample, settings);
-  if (age <= kStreamGapSeconds) {
+  if (age <= kMaxLeadSeconds) {
     rate = rateOf(samples, settings);
-    const double lead = std::min(age, kMaxLeadSeconds);
-    for (int i = 0; i < kAxisCount; ++i) pose.v[i] += rate.v[i] * lead;
+    for (int i = 0; i < kAxisCount; ++i) pose.v[i] += rate.v[i] * age;
     return;
   }
-  if (age <= kStoppedSeconds) return;  // paused: held where it was
+  // Late or paused: held still where the newest sample led as far as a sample may be led.
+  const Pose led = rateOf(samples, settings);
+  for (int i = 0; i < kAxisCount; ++i) pose.v[i] += led.v[i] * kMaxLeadSeconds;
+  if (age <= kStoppedSeconds) return;
   // Stopped: back to the centre along a smoothstep.
   const double u = std::min(1.0, (age - kStoppedSeconds) / kReturnSeconds);
   const double left = 1 - u * u * (3 - 2 * u);

@@ -43,15 +43,14 @@ inline constexpr double kMaxEyeShiftMetres[3] = {0.30, 0.20, 0.40};
 inline constexpr double kMaxEyePitchDegrees = 89;
 inline constexpr double kMaxEyeRollDegrees = 90;
 
-// A gap longer than this is a pause of the stream: the pose holds still.
-inline constexpr double kStreamGapSeconds = 0.1;
 // After this long without a sample the tracker counts as stopped, and the eye returns to the
 // centre over kReturnSeconds.
 inline constexpr double kStoppedSeconds = 1.0;
 inline constexpr double kReturnSeconds = 1.0;
 // The rate is the slope of the samples of this last stretch.
 inline constexpr double kRateWindowSeconds = 0.06;
-// A sample is led to the tick's moment by at most this much.
+// A sample is led to the tick's moment by its rate for at most this long; an older one is held
+// still there (a late or paused stream), so the picture never runs ahead of the head.
 inline constexpr double kMaxLeadSeconds = 0.03;
 
 class HeadMotion {

@@ -14,6 +14,11 @@ struct TurnRate {
 // The picture's turn rate over the frames between two trace times (columns t, sight_heading).
 TurnRate turnRate(const testbed::TraceTable& t, double from, double to);
 
+// The share of the frames between two trace times whose turn rate lies within `tolerance`
+// (a fraction) of `rate`: an even turn that a loaded machine interrupts now and then still has
+// most of its frames on the rate; a jerky one does not.
+double shareOfFramesAtRate(const testbed::TraceTable& t, double from, double to, double rate, double tolerance);
+
 // Seconds from a press at `pressedClock` (the performance counter, trace column clock) to the
 // first frame whose line of sight moved (by more than 0.001 degrees, ten times the trace's
 // resolution) from the last frame before the press; NaN when none did or the picture was not at

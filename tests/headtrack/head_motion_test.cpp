@@ -66,9 +66,10 @@ TEST(HeadMotion, ATurningHeadGivesItsRateAndIsLedToTheTick) {
   const HeadLayer layer = motion.evaluate(samples, tracking(), 1.005, 0.01);
   EXPECT_NEAR(60, layer.angleRates[0], 1e-9);
   EXPECT_NEAR(60.3, layer.angles[0], 1e-9);
-  // A late tick is led by no more than the lead's limit.
+  // A late tick is led by no more than the lead's limit, and holds still there.
   const HeadLayer late = HeadMotion().evaluate(samples, tracking(), 1.09, 0.01);
   EXPECT_NEAR(60 + 60 * kMaxLeadSeconds, late.angles[0], 1e-9);
+  EXPECT_EQ(0, late.angleRates[0]);
 }
 
 TEST(HeadMotion, APausedStreamHoldsThenAStoppedOneReturnsToTheCentreSmoothly) {
@@ -76,15 +77,19 @@ TEST(HeadMotion, APausedStreamHoldsThenAStoppedOneReturnsToTheCentreSmoothly) {
   for (int i = 0; i <= 60; ++i) samples.push({{10, 0, 0, 0.5 * i, 0, 0}, i / 120.0});  // ends at 30 deg, 0.5 s
   HeadMotion motion;
   const double lastAt = 0.5;
-  const HeadLayer paused = motion.evaluate(samples, tracking(), lastAt + 0.5, 0.01);
-  EXPECT_NEAR(30, paused.angles[0], 1e-9);
-  EXPECT_EQ(0, paused.angleRates[0]);
+  // Held still where the head was led to by its last rate (60 degrees a second) at most.
+  const double heldAt = 30 + 60 * kMaxLeadSeconds;
+  for (double late : {kMaxLeadSeconds + 0.001, 0.5, kStoppedSeconds}) {
+    const HeadLayer paused = motion.evaluate(samples, tracking(), lastAt + late, 0.01);
+    EXPECT_NEAR(heldAt, paused.angles[0], 1e-9) << late;
+    EXPECT_EQ(0, paused.angleRates[0]) << late;
+  }
 
-  double previous = 30;
+  double previous = heldAt;
   for (double t = lastAt + kStoppedSeconds; t <= lastAt + kStoppedSeconds + kReturnSeconds + 0.2; t += 0.01) {
     const HeadLayer layer = motion.evaluate(samples, tracking(), t, 0.01);
     EXPECT_LE(layer.angles[0], previous + 1e-12) << t;  // always on the way back
-    EXPECT_LE(previous - layer.angles[0], 30 * 1.5 * 0.01 / kReturnSeconds + 1e-9) << "a jump at " << t;
+    EXPECT_LE(previous - layer.angles[0], heldAt * 1.5 * 0.01 / kReturnSeconds + 1e-9) << "a jump at " << t;
     EXPECT_LE(layer.angleRates[0], 0) << t;
     previous = layer.angles[0];
   }

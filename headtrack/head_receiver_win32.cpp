@@ -1,0 +1,140 @@
+#include "headtrack/head_receiver_win32.h"
+
+#include <optional>
+
+#include "app/log.h"
+
+namespace zelto::headtrack {
+namespace {
+
+// Heads closer together than this come from a flood, not a tracker (opentrack sends at 250 Hz).
+constexpr double kMinSampleSeconds = 0.0015;
+// This long without a datagram, the tracker has stopped sending.
+constexpr double kSilenceSeconds = 2.0;
+constexpr int kWaitMs = 100;
+
+double nowSeconds() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) / frequency.QuadPart;
+}
+
+}  // namespace
+
+bool HeadReceiver::start(std::uint16_t port, bool allAddresses, unsigned long& systemError) {
+  stop();
+  WSADATA data;
+  if (int error = WSAStartup(MAKEWORD(2, 2), &data)) {
+    systemError = static_cast<unsigned long>(error);
+    return false;
+  }
+  winsock_ = true;
+  address_ = (allAddresses ? std::string("0.0.0.0") : std::string("127.0.0.1")) + ":" + std::to_string(port);
+  socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(port);
+  local.sin_addr.s_addr = htonl(allAddresses ? INADDR_ANY : INADDR_LOOPBACK);
+  stopping_ = false;
+  if (socket_ == INVALID_SOCKET || bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      !(thread_ = CreateThread(nullptr, 0, threadMain, this, 0, nullptr))) {
+    systemError = socket_ == INVALID_SOCKET || thread_ == nullptr ? WSAGetLastError() : GetLastError();
+    logf("Head tracking could not listen on %s (error %lu)", address_.c_str(), systemError);
+    stop();
+    return false;
+  }
+  logf("Head tracking listens on %s", address_.c_str());
+  return true;
+}
+
+void HeadReceiver::stop() {
+  stopping_ = true;
+  if (thread_) {
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  if (socket_ != INVALID_SOCKET) {
+    closesocket(socket_);
+    socket_ = INVALID_SOCKET;
+  }
+  if (winsock_) {
+    WSACleanup();
+    winsock_ = false;
+  }
+}
+
+HeadReceiver::Counts HeadReceiver::counts() const {
+  return {taken_.load(), wrongSize_.load(), notFinite_.load(), outOfRange_.load(), flood_.load()};
+}
+
+DWORD WINAPI HeadReceiver::threadMain(void* self) {
+  static_cast<HeadReceiver*>(self)->run();
+  return 0;
+}
+
+void HeadReceiver::run() {
+  std::uint8_t buffer[512];
+  u_long nonBlocking = 1;
+  ioctlsocket(socket_, FIONBIO, &nonBlocking);
+  while (!stopping_) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket_, &readable);
+    timeval wait{0, kWaitMs * 1000};
+    const int ready = select(0, &readable, nullptr, nullptr, &wait);
+    const double now = nowSeconds();
+    if (ready > 0) {
+      // Everything queued is read; only the newest head goes on, so a burst after a delay is
+      // one step to where the head is now, not a run of stale poses stamped alike.
+      std::optional<HeadSample> newest;
+      for (;;) {
+        const int size = recv(socket_, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
+        // A datagram larger than the buffer arrives cut off (WSAEMSGSIZE): it is the wrong size.
+        if (size < 0 && WSAGetLastError() != WSAEMSGSIZE) break;
+        HeadSample sample;
+        if (!check(buffer, size, sample)) continue;
+        if (newest) ++flood_;
+        newest = sample;
+      }
+      if (newest) deliver(*newest, now);
+      // A sender faster than any tracker is read at most once a millisecond or so; the system
+      // drops what overflows the socket's buffer meanwhile.
+      if (lastTakenAt_ >= 0 && nowSeconds() - lastTakenAt_ < kMinSampleSeconds) Sleep(1);
+    }
+    if (sending_ && now - lastTakenAt_ > kSilenceSeconds) {
+      sending_ = false;
+      logf("Head tracker on %s stopped sending", address_.c_str());
+    }
+  }
+}
+
+bool HeadReceiver::check(const std::uint8_t* data, int size, HeadSample& sample) {
+  switch (size < 0 ? DatagramVerdict::WrongSize : parseOpentrackDatagram(data, size, sample)) {
+    case DatagramVerdict::WrongSize:
+      ++wrongSize_;
+      return false;
+    case DatagramVerdict::NotFinite:
+      ++notFinite_;
+      return false;
+    case DatagramVerdict::OutOfRange:
+      ++outOfRange_;
+      return false;
+    case DatagramVerdict::Taken:
+      return true;
+  }
+  return false;
+}
+
+void HeadReceiver::deliver(const HeadSample& sample, double now) {
+  lastTakenAt_ = now;
+  ++taken_;
+  if (!sending_) {
+    sending_ = true;
+    logf("Head tracker on %s", address_.c_str());
+  }
+  sink_({sample, now});
+}
+
+}  // namespace zelto::headtrack

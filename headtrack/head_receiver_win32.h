@@ -1,0 +1,55 @@
+// opentrack's UDP stream received on a thread of its own: each datagram is checked and handed on
+// stamped with the performance counter; anything else is dropped and counted. The log says when
+// a tracker starts and stops sending.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "headtrack/head_motion.h"
+
+namespace zelto::headtrack {
+
+class HeadReceiver {
+ public:
+  using Sink = std::function<void(const StampedHeadSample&)>;
+  explicit HeadReceiver(Sink sink) : sink_(std::move(sink)) {}
+  ~HeadReceiver() { stop(); }
+  HeadReceiver(const HeadReceiver&) = delete;
+  HeadReceiver& operator=(const HeadReceiver&) = delete;
+
+  // Listens on the loopback address (or on every address) at `port`. False with the system error
+  // when the port cannot be had.
+  bool start(std::uint16_t port, bool allAddresses, unsigned long& systemError);
+  void stop();
+
+  // flood: heads read together with a newer one, or faster than any tracker sends.
+  struct Counts {
+    std::uint64_t taken = 0, wrongSize = 0, notFinite = 0, outOfRange = 0, flood = 0;
+  };
+  Counts counts() const;
+
+ private:
+  static DWORD WINAPI threadMain(void* self);
+  void run();
+  // Counts a datagram that is not a head; true when it is one.
+  bool check(const std::uint8_t* data, int size, HeadSample& sample);
+  void deliver(const HeadSample& sample, double now);
+
+  Sink sink_;
+  SOCKET socket_ = INVALID_SOCKET;
+  HANDLE thread_ = nullptr;
+  bool winsock_ = false;
+  std::atomic<bool> stopping_{false};
+  std::string address_;
+  std::atomic<std::uint64_t> taken_{0}, wrongSize_{0}, notFinite_{0}, outOfRange_{0}, flood_{0};
+  double lastTakenAt_ = -1;
+  bool sending_ = false;
+};
+
+}  // namespace zelto::headtrack
