@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The end-to-end tests alone (win32.e2e_test: fs9.exe stand-in, ZeltoFS9.dll and Zelto.exe
+# The end-to-end tests alone (win32.e2e_test.*: fs9.exe stand-in, ZeltoFS9.dll and Zelto.exe
 # together), in a Wine prefix and a virtual display of their own so that nothing else on the
 # desktop takes the focus from them. Each flight's trace, scenario and logs are kept in
 # build/e2e-records/flight-N/ for a look afterwards.
@@ -32,4 +32,4 @@ rm -rf "$records"
 mkdir -p "$records"
 ZELTO_E2E_KEEP="$(winepath -w "$records")"
 export ZELTO_E2E_KEEP
-ctest --test-dir "$build" -R '^win32\.e2e_test$' --output-on-failure "$@"
+ctest --test-dir "$build" -R '^win32\.e2e_test\.' --output-on-failure "$@"
