@@ -20,26 +20,38 @@ double nowSeconds() {
   return static_cast<double>(now.QuadPart) / frequency.QuadPart;
 }
 
+// Network byte order for the socket address (htons and htonl live in ws2_32.dll too).
+std::uint16_t bigEndian16(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
+std::uint32_t bigEndian32(std::uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+
 }  // namespace
 
 bool HeadReceiver::start(std::uint16_t port, bool allAddresses, unsigned long& systemError) {
   stop();
+  address_ = (allAddresses ? std::string("0.0.0.0") : std::string("127.0.0.1")) + ":" + std::to_string(port);
+  if (!api_.load()) {
+    systemError = GetLastError();
+    logf("Head tracking could not listen on %s: no ws2_32.dll (error %lu)", address_.c_str(), systemError);
+    return false;
+  }
   WSADATA data;
-  if (int error = WSAStartup(MAKEWORD(2, 2), &data)) {
+  if (int error = api_.startup(MAKEWORD(2, 2), &data)) {
     systemError = static_cast<unsigned long>(error);
     return false;
   }
   winsock_ = true;
-  address_ = (allAddresses ? std::string("0.0.0.0") : std::string("127.0.0.1")) + ":" + std::to_string(port);
-  socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  socket_ = api_.open(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   sockaddr_in local{};
   local.sin_family = AF_INET;
-  local.sin_port = htons(port);
-  local.sin_addr.s_addr = htonl(allAddresses ? INADDR_ANY : INADDR_LOOPBACK);
+  local.sin_port = bigEndian16(port);
+  local.sin_addr.s_addr = bigEndian32(allAddresses ? INADDR_ANY : INADDR_LOOPBACK);
   stopping_ = false;
-  if (socket_ == INVALID_SOCKET || bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+  bool bound = false;
+  if (socket_ == INVALID_SOCKET || !(bound = api_.bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0) ||
       !(thread_ = CreateThread(nullptr, 0, threadMain, this, 0, nullptr))) {
-    systemError = socket_ == INVALID_SOCKET || thread_ == nullptr ? WSAGetLastError() : GetLastError();
+    systemError = bound ? GetLastError() : static_cast<unsigned long>(api_.lastError());
     logf("Head tracking could not listen on %s (error %lu)", address_.c_str(), systemError);
     stop();
     return false;
@@ -56,11 +68,11 @@ void HeadReceiver::stop() {
     thread_ = nullptr;
   }
   if (socket_ != INVALID_SOCKET) {
-    closesocket(socket_);
+    api_.close(socket_);
     socket_ = INVALID_SOCKET;
   }
   if (winsock_) {
-    WSACleanup();
+    api_.cleanup();
     winsock_ = false;
   }
 }
@@ -77,22 +89,22 @@ DWORD WINAPI HeadReceiver::threadMain(void* self) {
 void HeadReceiver::run() {
   std::uint8_t buffer[512];
   u_long nonBlocking = 1;
-  ioctlsocket(socket_, FIONBIO, &nonBlocking);
+  api_.control(socket_, FIONBIO, &nonBlocking);
   while (!stopping_) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(socket_, &readable);
     timeval wait{0, kWaitMs * 1000};
-    const int ready = select(0, &readable, nullptr, nullptr, &wait);
+    const int ready = api_.select(0, &readable, nullptr, nullptr, &wait);
     const double now = nowSeconds();
     if (ready > 0) {
       // Everything queued is read; only the newest head goes on, so a burst after a delay is
       // one step to where the head is now, not a run of stale poses stamped alike.
       std::optional<HeadSample> newest;
       for (;;) {
-        const int size = recv(socket_, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
+        const int size = api_.receive(socket_, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
         // A datagram larger than the buffer arrives cut off (WSAEMSGSIZE): it is the wrong size.
-        if (size < 0 && WSAGetLastError() != WSAEMSGSIZE) break;
+        if (size < 0 && api_.lastError() != WSAEMSGSIZE) break;
         HeadSample sample;
         if (!check(buffer, size, sample)) continue;
         if (newest) ++flood_;

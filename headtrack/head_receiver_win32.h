@@ -12,6 +12,7 @@
 #include <string>
 
 #include "headtrack/head_motion.h"
+#include "headtrack/winsock_api_win32.h"
 
 namespace zelto::headtrack {
 
@@ -42,6 +43,7 @@ class HeadReceiver {
   void deliver(const HeadSample& sample, double now);
 
   Sink sink_;
+  WinsockApi api_;
   SOCKET socket_ = INVALID_SOCKET;
   HANDLE thread_ = nullptr;
   bool winsock_ = false;

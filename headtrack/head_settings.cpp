@@ -84,13 +84,17 @@ bool parseHeadTrackSettings(std::span<const std::uint8_t> bytes, HeadTrackSettin
 
 std::vector<std::uint8_t> encodeHeadTrackSettings(const HeadTrackSettings& s) {
   std::string text(kFirstLine);
-  text += "\r\non=" + std::string(s.on ? "1" : "0");
-  text += "\r\nport=" + std::to_string(s.port);
-  text += "\r\nall_addresses=" + std::string(s.allAddresses ? "1" : "0");
-  text += "\r\nexterior=" + std::string(s.exterior ? "1" : "0");
-  text += "\r\naxes=" + axesText(s.axisOn);
-  text += "\r\ninverted=" + axesText(s.inverted);
-  text += "\r\nsmoothing_ms=" + std::to_string(s.smoothingMs) + "\r\n";
+  auto line = [&text](const char* key, const std::string& value) {
+    text.append("\r\n").append(key).append("=").append(value);
+  };
+  line("on", s.on ? "1" : "0");
+  line("port", std::to_string(s.port));
+  line("all_addresses", s.allAddresses ? "1" : "0");
+  line("exterior", s.exterior ? "1" : "0");
+  line("axes", axesText(s.axisOn));
+  line("inverted", axesText(s.inverted));
+  line("smoothing_ms", std::to_string(s.smoothingMs));
+  text.append("\r\n");
   return {text.begin(), text.end()};
 }
 

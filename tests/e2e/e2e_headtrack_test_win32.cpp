@@ -19,6 +19,7 @@
 #include "common/sim_layout.h"
 #include "tests/e2e/e2e_flight_win32.h"
 #include "tests/e2e/pan_figures.h"
+#include "tests/headtrack/udp_sender_win32.h"
 
 namespace zelto::e2e {
 namespace {
@@ -28,25 +29,13 @@ constexpr std::uint16_t kPort = 47420;
 // The engines stopped and the aircraft at rest: the cockpit's picture moves only with the head.
 constexpr char kScenario[] = "0 engines 2 0\n";
 
-class Tracker {
+class Tracker : public headtrack::UdpSender {
  public:
-  Tracker() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    to_.sin_family = AF_INET;
-    to_.sin_port = htons(kPort);
-    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  }
-  ~Tracker() {
-    closesocket(socket_);
-    WSACleanup();
-  }
-  void sendBytes(const void* bytes, int size) {
-    sendto(socket_, static_cast<const char*>(bytes), size, 0, reinterpret_cast<sockaddr*>(&to_), sizeof to_);
-  }
+  Tracker() : UdpSender(kPort) {}
+  void sendBytes(const void* bytes, int size) { send(bytes, size); }
   // x, y, z centimetres; yaw, pitch, roll degrees.
-  void send(const double (&head)[6]) { sendBytes(head, sizeof head); }
+  void send(const double (&head)[6]) { UdpSender::send(head, sizeof head); }
+  using UdpSender::send;
   // Plays `seconds` of head motion at 120 Hz, `at(u)` giving the head at the fraction u.
   template <class Motion>
   double play(double seconds, Motion at) {
@@ -63,10 +52,6 @@ class Tracker {
       if (u >= 1) return firstSent;
     }
   }
-
- private:
-  SOCKET socket_;
-  sockaddr_in to_{};
 };
 
 double at(const testbed::TraceTable& t, const char* column, double clock) {

@@ -1,6 +1,7 @@
 // The receiver on a real loopback socket: good datagrams reach the camera's side with their
 // values, everything else is counted and dropped, and a flood does not get through.
 #include "headtrack/head_receiver_win32.h"
+#include "tests/headtrack/udp_sender_win32.h"
 
 #include <cstring>
 #include <limits>
@@ -18,27 +19,9 @@ std::vector<char> datagram(const double (&v)[6]) {
   return bytes;
 }
 
-class Sender {
- public:
-  explicit Sender(std::uint16_t port) {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    to_.sin_family = AF_INET;
-    to_.sin_port = htons(port);
-    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  }
-  ~Sender() {
-    closesocket(socket_);
-    WSACleanup();
-  }
-  void send(const std::vector<char>& bytes) {
-    sendto(socket_, bytes.data(), static_cast<int>(bytes.size()), 0, reinterpret_cast<sockaddr*>(&to_), sizeof to_);
-  }
-
- private:
-  SOCKET socket_;
-  sockaddr_in to_{};
+struct Sender : UdpSender {
+  using UdpSender::UdpSender;
+  void send(const std::vector<char>& bytes) { UdpSender::send(bytes.data(), static_cast<int>(bytes.size())); }
 };
 
 struct Received {
