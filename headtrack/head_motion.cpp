@@ -21,50 +21,58 @@ Pose mapped(const HeadSample& s, const HeadTrackSettings& settings) {
   return p;
 }
 
-// Least-squares slope over the samples of the last kRateWindowSeconds (at least two).
-Pose rateOf(const HeadSamples& samples, const HeadTrackSettings& settings) {
+// The straight line through the samples of the last kRateWindowSeconds (least squares, at least
+// two): its value at the newest sample's moment and its slope. The line, rather than the newest
+// sample alone, so that the jitter of the datagrams' arrival is averaged out of the pose.
+struct Line {
+  Pose atNewest;
   Pose rate;
+};
+
+Line lineOf(const HeadSamples& samples, const HeadTrackSettings& settings) {
+  Line line;
+  line.atNewest = mapped(samples.newest().sample, settings);
   const double newestAt = samples.newest().seconds;
   std::uint32_t n = 0;
   while (n < samples.size() && newestAt - samples.newest(n).seconds <= kRateWindowSeconds) ++n;
-  if (n < 2) return rate;
+  if (n < 2) return line;
+  Pose values[HeadSamples::kKept];
+  double times[HeadSamples::kKept];
   double meanT = 0;
-  for (std::uint32_t k = 0; k < n; ++k) meanT += samples.newest(k).seconds - newestAt;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    values[k] = mapped(samples.newest(k).sample, settings);
+    times[k] = samples.newest(k).seconds - newestAt;
+    meanT += times[k];
+  }
   meanT /= n;
   double tt = 0;
-  for (std::uint32_t k = 0; k < n; ++k) {
-    const double dt = samples.newest(k).seconds - newestAt - meanT;
-    tt += dt * dt;
-  }
-  if (tt <= 0) return rate;
+  for (std::uint32_t k = 0; k < n; ++k) tt += (times[k] - meanT) * (times[k] - meanT);
+  if (tt <= 0) return line;
   for (int i = 0; i < kAxisCount; ++i) {
-    double meanV = 0;
-    for (std::uint32_t k = 0; k < n; ++k) meanV += mapped(samples.newest(k).sample, settings).v[i];
+    double meanV = 0, tv = 0;
+    for (std::uint32_t k = 0; k < n; ++k) meanV += values[k].v[i];
     meanV /= n;
-    double tv = 0;
-    for (std::uint32_t k = 0; k < n; ++k) {
-      tv += (samples.newest(k).seconds - newestAt - meanT) * (mapped(samples.newest(k).sample, settings).v[i] - meanV);
-    }
-    rate.v[i] = tv / tt;
+    for (std::uint32_t k = 0; k < n; ++k) tv += (times[k] - meanT) * (values[k].v[i] - meanV);
+    line.rate.v[i] = tv / tt;
+    line.atNewest.v[i] = meanV - line.rate.v[i] * meanT;
   }
-  return rate;
+  return line;
 }
 
 // Where the head is at `now` and how fast it moves there.
 void headAt(const HeadSamples& samples, const HeadTrackSettings& settings, double now, Pose& pose, Pose& rate) {
   pose = rate = Pose{};
   if (samples.size() == 0) return;
-  const StampedHeadSample& newest = samples.newest();
-  const double age = std::max(0.0, now - newest.seconds);
-  pose = mapped(newest.sample, settings);
+  const double age = std::max(0.0, now - samples.newest().seconds);
+  const Line line = lineOf(samples, settings);
+  // Led along the line to the tick's moment; a late or paused stream holds still where the line
+  // leads as far as a sample may be led.
+  const double lead = std::min(age, kMaxLeadSeconds);
+  for (int i = 0; i < kAxisCount; ++i) pose.v[i] = line.atNewest.v[i] + line.rate.v[i] * lead;
   if (age <= kMaxLeadSeconds) {
-    rate = rateOf(samples, settings);
-    for (int i = 0; i < kAxisCount; ++i) pose.v[i] += rate.v[i] * age;
+    rate = line.rate;
     return;
   }
-  // Late or paused: held still where the newest sample led as far as a sample may be led.
-  const Pose led = rateOf(samples, settings);
-  for (int i = 0; i < kAxisCount; ++i) pose.v[i] += led.v[i] * kMaxLeadSeconds;
   if (age <= kStoppedSeconds) return;
   // Stopped: back to the centre along a smoothstep.
   const double u = std::min(1.0, (age - kStoppedSeconds) / kReturnSeconds);

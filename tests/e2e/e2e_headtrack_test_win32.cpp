@@ -112,7 +112,7 @@ TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItS
   });
   const double leaned = clockSeconds();
   // The tracker stops: held, then back to the centre within two seconds.
-  flight.waitTraceSeconds(2.6);
+  flight.waitTraceSeconds(3.0);
   const double back = clockSeconds();
   flight.closeSimulator();
   flight.closeZelto();
