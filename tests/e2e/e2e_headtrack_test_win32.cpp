@@ -62,6 +62,22 @@ double at(const testbed::TraceTable& t, const char* column, double clock) {
 
 double headingChange(double from, double to) { return std::remainder(to - from, 360.0); }
 
+// Waits (at most 5 s) until the picture has stood still for 0.3 s: entering the cockpit settles
+// for a moment, and the head's motion is measured from where the picture rests.
+bool waitUntilAtRest(Flight& flight) {
+  for (int i = 0; i < 25; ++i) {
+    flight.waitTraceSeconds(0.2);
+    const testbed::TraceTable t = flight.trace();
+    if (t.rows() < 2) continue;
+    const std::size_t last = t.rows() - 1;
+    const std::size_t earlier = t.rowAt(t.number(last, "t") - 0.3);
+    if (std::fabs(headingChange(t.number(earlier, "sight_heading"), t.number(last, "sight_heading"))) < 1e-3) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItStops) {
   Flight flight({true, flightSettings(), kScenario});
   std::filesystem::create_directories(flight.dataFolder());
@@ -72,7 +88,8 @@ TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItS
   ASSERT_TRUE(flight.waitForLogLine("Head tracking listens on 127.0.0.1:" + std::to_string(kPort), 5000))
       << flight.logText();
   flight.pickView(sim::kMenuItemInterior);
-  flight.waitTraceSeconds(1.5);
+  flight.waitTraceSeconds(1.0);
+  ASSERT_TRUE(waitUntilAtRest(flight));
 
   Tracker tracker;
   const double before = clockSeconds();
