@@ -101,6 +101,7 @@ TEST_F(GeneratedScenery, ReadingMatchesTheGeneratorsOwnMerge) {
   EXPECT_EQ(nameOf("ZZDW2"), "(none)");         // after it
   EXPECT_EQ(nameOf("ZZDM1"), "(none)");
   EXPECT_EQ(nameOf("ZZADD"), "Add-on Field");
+  EXPECT_EQ(nameOf("LJPZ"), "Portoro\x9E Airport");  // Windows-1252 beyond Latin-1, as the scenery stores it
   for (const AirportRecord& a : db.records()) {
     EXPECT_EQ(a.name.find("INACTIVE"), std::string::npos) << a.ident;
     EXPECT_EQ(a.name.find("(early copy)"), std::string::npos) << a.ident;

@@ -158,6 +158,21 @@ void addTower(const SourceAirport& a, AirportPlan& plan, Rng& rng) {
   }
 }
 
+// The code page's letters and signs in 0x80-0x9F (Š, ž, €, ...); the rest of its upper half is
+// Latin-1. Unassigned places are 0.
+constexpr std::uint16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char windows1252Byte(std::uint32_t code) {
+  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
+  for (int i = 0; i < 32; ++i) {
+    if (kWindows1252High[i] != 0 && kWindows1252High[i] == code) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
 }  // namespace
 
 void runwayEnd(const std::string& ident, std::uint8_t& number, std::uint8_t& designator) {
@@ -188,7 +203,7 @@ std::string windows1252(const std::string& utf8) {
     for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
       code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += length;
-    out += (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) ? static_cast<char>(code) : '?';
+    out += windows1252Byte(code);
   }
   return out;
 }
