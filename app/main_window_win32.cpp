@@ -179,8 +179,10 @@ void MainWindow::buildStorePages() {
 void MainWindow::buildKeybindsPage() {
   keybinds_.setKeysBindPath(dataFolder_ ? std::optional<std::wstring>(joinPath(*dataFolder_, L"keys.bind"))
                                         : std::nullopt);
-  keybindsPage_ = static_cast<ui::KeybindsPage*>(
-      &layer_.addPage(ui::PageId::KeyBindings, std::make_unique<ui::KeybindsPage>(keybinds_, capture_)));
+  keybindsPage_ = static_cast<ui::KeybindsPage*>(&layer_.addPage(
+      ui::PageId::KeyBindings,
+      std::make_unique<ui::KeybindsPage>(keybinds_, static_cast<ui::KeyBindingsOwner&>(*this), capture_)));
+  keybindsEditor_.emplace(keybinds_, keybindsPage_->dialogs());
 }
 
 SettingsLoad MainWindow::loadSettingsFile() {

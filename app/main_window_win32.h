@@ -48,6 +48,7 @@ class LinkReportSource {
 
 class MainWindow : public ui::WidgetWindow,
                    private ui::WidgetListener,
+                   private ui::KeyBindingsOwner,
                    private ui::SettingsPageOwner,
                    private UpdateFlowPort {
  public:
@@ -83,6 +84,12 @@ class MainWindow : public ui::WidgetWindow,
   input::KeysBindStatus loadBindings();
   // The key bindings page over the master table, once keys.bind is loaded.
   void buildKeybindsPage();
+  // KeyBindingsOwner: the key bindings page's requests, carried out by the editor over the
+  // master table with the page's dialogs.
+  void addBinding(int row) override { keybindsEditor_->addBinding(row); }
+  void removeBinding(int row) override { keybindsEditor_->removeBinding(row); }
+  void editAxisSettings(int row) override { keybindsEditor_->editAxisSettings(row); }
+  void resetBindingsToDefaults() override { keybindsEditor_->resetBindingsToDefaults(); }
   void applySettings();
   // SettingsPageOwner: the user changed a setting: log, apply and save.
   void settingsChanged(const SettingsFlags& next) override;
@@ -134,6 +141,7 @@ class MainWindow : public ui::WidgetWindow,
   // The hooks' capture for the dialogs that wait for a key, a button or an axis.
   HookCaptureInput capture_;
   KeybindsHost keybinds_;
+  std::optional<ui::KeybindsEditor> keybindsEditor_;  // once the key bindings page exists
   ui::MainLayer layer_;
   ui::SettingsPage* settingsPage_ = nullptr;
   ui::ViewportsPage* viewportsPage_ = nullptr;

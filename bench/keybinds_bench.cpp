@@ -27,7 +27,9 @@ void refreshUnchanged(benchmark::State& state) {
   testing::FakeKeybindsModel model;
   testing::FakeCaptureInput input;
   fillBusyTable(model);
-  KeybindsPage page(model, input);
+  testing::EditingOwner owner;
+  KeybindsPage page(model, owner, input);
+  owner.attach(model, page);
   for (auto _ : state) page.refresh();
 }
 BENCHMARK(refreshUnchanged);
@@ -36,7 +38,9 @@ void refreshAfterAChange(benchmark::State& state) {
   testing::FakeKeybindsModel model;
   testing::FakeCaptureInput input;
   fillBusyTable(model);
-  KeybindsPage page(model, input);
+  testing::EditingOwner owner;
+  KeybindsPage page(model, owner, input);
+  owner.attach(model, page);
   std::uint16_t key = 0x60;
   for (auto _ : state) {
     model.lists.keys[input::kPanLeft] = {{key, 0}};

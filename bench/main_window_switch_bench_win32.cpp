@@ -99,12 +99,14 @@ int main() {
     QuietSettings settings;
     testing::FakeKeybindsModel keybinds;
     testing::FakeCaptureInput capture;
+    testing::EditingOwner keybindsOwner;
     MainLayer layer;
     layer.addPage(PageId::Viewpoints, std::make_unique<ViewportsPage>(viewpoints));
     layer.addPage(PageId::Camera, std::make_unique<CameraPage>(cameraModel));
     layer.addPage(PageId::Effects, std::make_unique<EffectsPage>(effectsModel));
     layer.addPage(PageId::Settings, std::make_unique<SettingsPage>(settings));
-    layer.addPage(PageId::KeyBindings, std::make_unique<KeybindsPage>(keybinds, capture));
+    keybindsOwner.attach(keybinds, static_cast<KeybindsPage&>(layer.addPage(
+                                       PageId::KeyBindings, std::make_unique<KeybindsPage>(keybinds, keybindsOwner, capture))));
     WidgetWindow window(kFactor);
     if (!window.create(L"Page switch measurement", kMainWindowDesignSize, layer)) {
       std::fprintf(stderr, "main_window_switch_bench: no window\n");

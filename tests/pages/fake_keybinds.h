@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -10,6 +11,7 @@
 
 #include "input/display_names.h"
 #include "ui/pages/keybinds_editor.h"
+#include "ui/pages/keybinds_page.h"
 
 namespace zelto::ui::testing {
 
@@ -65,6 +67,20 @@ struct ScriptedKeybindsDialogs : KeybindsDialogs {
     shown.push_back(question);
     return next(answers, "question");
   }
+};
+
+// The main window's part for a page shown without it: the page's requests carried out by the
+// editor, which asks with the page's dialogs.
+struct EditingOwner final : KeyBindingsOwner {
+  std::optional<KeybindsEditor> editor;
+  KeybindsPage& attach(KeybindsModel& model, KeybindsPage& page) {
+    editor.emplace(model, page.dialogs());
+    return page;
+  }
+  void addBinding(int row) override { editor->addBinding(row); }
+  void removeBinding(int row) override { editor->removeBinding(row); }
+  void editAxisSettings(int row) override { editor->editAxisSettings(row); }
+  void resetBindingsToDefaults() override { editor->resetBindingsToDefaults(); }
 };
 
 // A key's name as this platform's keyboard layout gives it (none natively: "Key 0x26").

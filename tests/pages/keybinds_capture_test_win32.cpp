@@ -17,6 +17,7 @@
 #include "input/keys_bind.h"
 #include "tests/support/message_pump_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/pages/fake_keybinds.h"
 #include "tests/support/xinput_stub_install_win32.h"
 #include "ui/pages/axis_settings_dialog.h"
 #include "ui/pages/keybinds_page.h"
@@ -31,7 +32,9 @@ constexpr ui::Rect kPageDesignRect{15, 15, 1970, 1770};
 
 class PageLayer : public ui::Layer {
  public:
-  PageLayer(ui::KeybindsModel& model, ui::CaptureInput& capture) : page(add<ui::KeybindsPage>(model, capture)) {}
+  PageLayer(ui::KeybindsModel& model, ui::CaptureInput& capture)
+      : page(owner.attach(model, add<ui::KeybindsPage>(model, owner, capture))) {}
+  ui::testing::EditingOwner owner;
   ui::KeybindsPage& page;
 
  protected:
@@ -155,8 +158,8 @@ class KeybindsCaptureTest : public TempFolderTest {
     return doubleClickRow(static_cast<int>(command), actWhenAsked, done) && !g_whenAsked;
   }
 
-  std::wstring keysCell(unsigned command) { return layer_.page.editor().rows()[command][ui::kKeysColumn]; }
-  std::wstring buttonsCell(unsigned command) { return layer_.page.editor().rows()[command][ui::kButtonsColumn]; }
+  std::wstring keysCell(unsigned command) { return ui::keybindRows(model_)[command][ui::kKeysColumn]; }
+  std::wstring buttonsCell(unsigned command) { return ui::keybindRows(model_)[command][ui::kButtonsColumn]; }
 
   ULONG_PTR gdiplus_ = 0;
   input::InputExchange exchange_;

@@ -43,7 +43,7 @@ TEST(KeybindsEditor, RowsShowEachCommandAndAxisWithItsBindingsAndWhatSharesThem)
   f.model.lists.addAxis(input::kAxisTiltUpDown, stickAxis(1, input::kAxisReverse));
   f.model.viewpoints = {{L"Seat", input::KeyBinding{0x26, 0}, std::nullopt},
                         {L"Wing", std::nullopt, input::ButtonBinding{0, 0, 0, 131, 0}}};
-  const auto rows = f.editor.rows();
+  const auto rows = keybindRows(f.model);
   ASSERT_EQ(30u, rows.size());
   using Row = std::vector<std::wstring>;
   EXPECT_EQ((Row{L"Move camera forward", keyText(0x26), L"(none)", L"", L"Next viewpoint, the viewpoint 'Seat'"}), rows[0]);
@@ -70,7 +70,7 @@ TEST(KeybindsEditor, ConnectedControllersNameTheirBindings) {
   second.instance = 1;
   first.name = second.name = L"Flight Stick";
   f.model.devices = {first, second};
-  EXPECT_EQ(L"Ctrl+Flight Stick #2: Button 3", f.editor.rows()[input::kZoomIn][2]);
+  EXPECT_EQ(L"Ctrl+Flight Stick #2: Button 3", keybindRows(f.model)[input::kZoomIn][2]);
 }
 
 TEST(KeybindsEditor, AddingATriggerToACommand) {

@@ -17,7 +17,8 @@ namespace {
 struct PageFixture : testing::DialogFixture {
   testing::FakeKeybindsModel model;
   testing::FakeCaptureInput input;
-  KeybindsPage& keybinds = page.add<KeybindsPage>(model, input);
+  testing::EditingOwner owner;
+  KeybindsPage& keybinds = owner.attach(model, page.add<KeybindsPage>(model, owner, input));
   PageFixture() {
     page.setBounds({0, 0, 2000, 1800});
     keybinds.setBounds({15, 0, 1970, 1770});
@@ -37,6 +38,37 @@ struct PageFixture : testing::DialogFixture {
     click({r.x + r.width / 2, r.y + r.height / 2});
   }
 };
+
+// The page's requests as its owner hears them: what was asked, about which row.
+struct RecordingOwner final : KeyBindingsOwner {
+  std::vector<std::pair<std::string, int>> requests;
+  void addBinding(int row) override { requests.emplace_back("add", row); }
+  void removeBinding(int row) override { requests.emplace_back("remove", row); }
+  void editAxisSettings(int row) override { requests.emplace_back("axis settings", row); }
+  void resetBindingsToDefaults() override { requests.emplace_back("reset", -1); }
+};
+
+TEST(KeybindsPage, ReportsEachRequestAboutTheSelectedRowToItsOwner) {
+  testing::DialogFixture f;
+  testing::FakeKeybindsModel model;
+  model.lists.addAxis(input::kAxisZoom, {});
+  testing::FakeCaptureInput input;
+  RecordingOwner owner;
+  KeybindsPage& keybinds = f.page.add<KeybindsPage>(model, owner, input);
+  keybinds.setBounds({15, 0, 1970, 1770});
+  const int axisRow = static_cast<int>(input::kCommandCount + input::kAxisZoom);
+  keybinds.table().setSelected(axisRow);
+  keybinds.refresh();
+  for (TextButton* button : {&keybinds.addButton(), &keybinds.removeButton(), &keybinds.axisSettingsButton(),
+                             &keybinds.resetButton()})
+    f.press(*button, keys::kSpace);
+  keybinds.table().setSelected(input::kPanLeft);
+  f.press(keybinds.table(), keys::kReturn);  // a row confirmed is Add
+  const std::vector<std::pair<std::string, int>> expected{
+      {"add", axisRow}, {"remove", axisRow}, {"axis settings", axisRow}, {"reset", -1}, {"add", input::kPanLeft}};
+  EXPECT_EQ(expected, owner.requests);
+  EXPECT_EQ(0, model.saves) << "the owner decides what changes";
+}
 
 TEST(KeybindsPage, ShowsTheHintTheColumnsAndARowPerCommandAndAxis) {
   PageFixture f;
@@ -90,7 +122,7 @@ TEST(KeybindsPage, DoubleClickingARowSetsAKeyPressedInTheDialog) {
   EXPECT_EQ(1, f.model.saves);
   EXPECT_EQ((std::vector<input::KeyBinding>{{0x25, input::kModShift}, {'A', 0}}), f.model.lists.keys[input::kPanLeft]);
   const std::wstring keys = testing::keyText(0x25, input::kModShift) + L", " + testing::keyText('A');
-  EXPECT_EQ(keys, f.keybinds.editor().rows()[input::kPanLeft][kKeysColumn]);
+  EXPECT_EQ(keys, keybindRows(f.model)[input::kPanLeft][kKeysColumn]);
   RecordingPainter painter(1.0);
   f.host.paintAll(painter, {0, 0, 2000, 1800});
   EXPECT_NE(painter.findText(keys), nullptr);
@@ -118,7 +150,7 @@ TEST(KeybindsPage, ResetAsksFirst) {
   f.host.post([&] { f.host.keyDown(keys::kY); });
   f.click(f.keybinds.resetButton());
   EXPECT_EQ(input::BindingLists::defaults(), f.model.lists);
-  EXPECT_EQ(testing::keyText(0x26), f.keybinds.editor().rows()[input::kMoveForward][kKeysColumn]);
+  EXPECT_EQ(testing::keyText(0x26), keybindRows(f.model)[input::kMoveForward][kKeysColumn]);
 }
 
 }  // namespace

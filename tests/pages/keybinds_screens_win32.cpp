@@ -25,7 +25,8 @@ constexpr Rect kPageDesignRect{15, 15, 1970, 1770};
 // the screen left it, hovers nothing.
 class ScreensLayer : public Layer {
  public:
-  ScreensLayer(KeybindsModel& model, CaptureInput& input) : page_(add<KeybindsPage>(model, input)) {}
+  ScreensLayer(KeybindsModel& model, CaptureInput& input)
+      : page_(owner_.attach(model, add<KeybindsPage>(model, owner_, input))) {}
   KeybindsPage& page() { return page_; }
   void showDialog(std::unique_ptr<ModalDialog> dialog) {
     dialog_ = dialog.get();
@@ -41,6 +42,7 @@ class ScreensLayer : public Layer {
   }
 
  private:
+  testing::EditingOwner owner_;
   KeybindsPage& page_;
   ModalDialog* dialog_ = nullptr;
 };

@@ -122,10 +122,10 @@ std::vector<std::wstring> KeybindsEditor::bindingNames(const input::BindingLists
   return names;
 }
 
-std::vector<std::vector<std::wstring>> KeybindsEditor::rows() const {
-  const input::BindingLists lists = model_.bindings();
-  const Controllers controllers{model_.controllers()};
-  const std::vector<ViewpointTriggerUse> viewpoints = model_.viewpointTriggers();
+std::vector<std::vector<std::wstring>> keybindRows(const KeybindsModel& model) {
+  const input::BindingLists lists = model.bindings();
+  const Controllers controllers{model.controllers()};
+  const std::vector<ViewpointTriggerUse> viewpoints = model.viewpointTriggers();
   std::vector<std::vector<std::wstring>> rows;
   for (unsigned command = 0; command < input::kCommandCount; ++command) {
     rows.push_back({commandName(command), input::joinNames(keyNames(lists.keys[command])),
@@ -139,9 +139,9 @@ std::vector<std::vector<std::wstring>> KeybindsEditor::rows() const {
   return rows;
 }
 
-std::size_t KeybindsEditor::bindingCount(int row) const {
+std::size_t keybindCount(const KeybindsModel& model, int row) {
   if (row < 0 || row >= kKeybindRowCount) return 0;
-  const input::BindingLists lists = model_.bindings();
+  const input::BindingLists lists = model.bindings();
   if (isAxisRow(row)) return lists.axes[axisOfRow(row)].size();
   return lists.keys[row].size() + lists.buttons[row].size();
 }

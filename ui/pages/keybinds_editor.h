@@ -2,7 +2,8 @@
 // display names of their bindings and what shares them, and the page's actions (add, remove,
 // axis settings, reset to defaults) with their checks and questions. It edits the master
 // binding table through `KeybindsModel` and asks the user through `KeybindsDialogs`, so it runs
-// natively against fakes; the page puts the toolkit's dialogs behind it, the program the table.
+// natively against fakes; the page puts the toolkit's dialogs behind it, the program the table,
+// and the main window, which the page reports its requests to, hands them to the editor.
 #pragma once
 
 #include <cstdint>
@@ -67,14 +68,14 @@ inline constexpr unsigned axisOfRow(int row) { return static_cast<unsigned>(row)
 
 enum KeybindColumn { kCommandColumn, kKeysColumn, kButtonsColumn, kAxisColumn, kSharedColumn, kKeybindColumnCount };
 
-class KeybindsEditor : public KeyBindingsOwner {
+// Every row's five cells, from the model as it is now.
+std::vector<std::vector<std::wstring>> keybindRows(const KeybindsModel& model);
+// How many bindings a row holds (none for a row that does not exist).
+std::size_t keybindCount(const KeybindsModel& model, int row);
+
+class KeybindsEditor final : public KeyBindingsOwner {
  public:
   KeybindsEditor(KeybindsModel& model, KeybindsDialogs& dialogs) : model_(model), dialogs_(dialogs) {}
-
-  // Every row's five cells, from the model as it is now.
-  std::vector<std::vector<std::wstring>> rows() const;
-  // How many bindings a row holds.
-  std::size_t bindingCount(int row) const;
 
   // KeyBindingsOwner: each runs its dialogs, then saves what changed.
   void addBinding(int row) override;

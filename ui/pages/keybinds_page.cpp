@@ -28,9 +28,10 @@ std::wstring text(unsigned id) { return std::wstring(stringText(id)); }
 
 }  // namespace
 
-KeybindsPage::KeybindsPage(KeybindsModel& model, CaptureInput& input)
-    : input_(input),
-      editor_(model, *this),
+KeybindsPage::KeybindsPage(KeybindsModel& model, KeyBindingsOwner& owner, CaptureInput& input)
+    : model_(model),
+      owner_(owner),
+      input_(input),
       hint_(add<Label>(text(kHintText), TextStyle{theme::kSecondaryFont, theme::kSecondaryText, TextAlign::Left, true})),
       table_(add<TableView>(columns(), listener())),
       add_(add<TextButton>(text(kAddText), listener(), true)),
@@ -41,7 +42,7 @@ KeybindsPage::KeybindsPage(KeybindsModel& model, CaptureInput& input)
 }
 
 void KeybindsPage::refresh() {
-  std::vector<std::vector<std::wstring>> rows = editor_.rows();
+  std::vector<std::vector<std::wstring>> rows = keybindRows(model_);
   if (rows != shownRows_) {
     shownRows_ = rows;
     table_.setRows(std::move(rows));
@@ -52,8 +53,8 @@ void KeybindsPage::refresh() {
 void KeybindsPage::updateButtons() {
   const int row = table_.selected();
   add_.setEnabled(row >= 0);
-  remove_.setEnabled(editor_.bindingCount(row) > 0);
-  axisSettings_.setEnabled(row >= 0 && isAxisRow(row) && editor_.bindingCount(row) > 0);
+  remove_.setEnabled(keybindCount(model_, row) > 0);
+  axisSettings_.setEnabled(row >= 0 && isAxisRow(row) && keybindCount(model_, row) > 0);
 }
 
 void KeybindsPage::boundsChanged() {
@@ -72,22 +73,22 @@ void KeybindsPage::boundsChanged() {
   reset_.setBounds({area.right() - margin - s.px(kResetWidth), buttonsY, s.px(kResetWidth), button});
 }
 
-void KeybindsPage::act(void (KeybindsEditor::*action)(int)) {
-  (editor_.*action)(table_.selected());
+void KeybindsPage::act(void (KeyBindingsOwner::*request)(int)) {
+  (owner_.*request)(table_.selected());
   refresh();
 }
 
 void KeybindsPage::clicked(Widget& widget) {
   if (&widget == &add_) {
-    act(&KeybindsEditor::addBinding);
+    act(&KeyBindingsOwner::addBinding);
   } else if (&widget == &remove_) {
     menuAnchor_ = &remove_;
-    act(&KeybindsEditor::removeBinding);
+    act(&KeyBindingsOwner::removeBinding);
   } else if (&widget == &axisSettings_) {
     menuAnchor_ = &axisSettings_;
-    act(&KeybindsEditor::editAxisSettings);
+    act(&KeyBindingsOwner::editAxisSettings);
   } else if (&widget == &reset_) {
-    editor_.resetBindingsToDefaults();
+    owner_.resetBindingsToDefaults();
     refresh();
   }
 }
@@ -98,7 +99,7 @@ void KeybindsPage::valueChanged(Widget& widget) {
 
 void KeybindsPage::rowActivated(Widget& widget, int row) {
   if (&widget != &table_ || row < 0) return;
-  editor_.addBinding(row);
+  owner_.addBinding(row);
   refresh();
 }
 

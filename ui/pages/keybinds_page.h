@@ -1,7 +1,8 @@
 // The key bindings page: a hint, the table of every command and axis with their keys, buttons,
 // axes and what shares them, and the buttons Add..., Remove..., Axis settings... and Reset to
-// defaults. Double-clicking a row (or Return on it) is Add. The page runs the toolkit's dialogs
-// for its editor; every change the editor makes is saved by the model and shown at once.
+// defaults. Double-clicking a row (or Return on it) is Add. The page reports each request to its
+// owner (the main window, which has the editor carry it out) and offers the toolkit's dialogs
+// for the editor to ask the user with; every change is saved by the model and shown at once.
 #pragma once
 
 #include "ui/buttons.h"
@@ -14,13 +15,14 @@ namespace zelto::ui {
 
 class KeybindsPage : public Panel, private WidgetListener, private KeybindsDialogs {
  public:
-  KeybindsPage(KeybindsModel& model, CaptureInput& input);
+  KeybindsPage(KeybindsModel& model, KeyBindingsOwner& owner, CaptureInput& input);
 
   // Reads the table again from the model (after every change, and while shown, so that
   // controllers coming and going rename their bindings).
   void refresh();
 
-  KeybindsEditor& editor() { return editor_; }
+  // The dialogs in the window that shows the page, for the editor.
+  KeybindsDialogs& dialogs() { return *this; }
   TableView& table() { return table_; }
   TextButton& addButton() { return add_; }
   TextButton& removeButton() { return remove_; }
@@ -45,14 +47,15 @@ class KeybindsPage : public Panel, private WidgetListener, private KeybindsDialo
   void inform(const std::wstring& text) override;
   bool askYesNo(const std::wstring& question) override;
 
-  // Runs an action of the editor on the selected row, then shows the table as it now is.
-  void act(void (KeybindsEditor::*action)(int));
+  // Reports a request about the selected row, then shows the table as it now is.
+  void act(void (KeyBindingsOwner::*request)(int));
   // Which buttons apply to the selected row.
   void updateButtons();
   WidgetListener* listener() { return this; }
 
+  KeybindsModel& model_;
+  KeyBindingsOwner& owner_;
   CaptureInput& input_;
-  KeybindsEditor editor_;
   Label& hint_;
   TableView& table_;
   TextButton& add_;
