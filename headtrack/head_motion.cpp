@@ -23,7 +23,7 @@ Pose mapped(const HeadSample& s, const HeadTrackSettings& settings) {
 
 // The straight line through the samples of the last kRateWindowSeconds (least squares, at least
 // two): its value at the newest sample's moment and its slope. The line, rather than the newest
-// sample alone, so that the jitter of the datagrams' arrival is averaged out of the pose.
+// sample alone, so that the tracker's own noise is averaged out of the pose and its rate.
 struct Line {
   Pose atNewest;
   Pose rate;

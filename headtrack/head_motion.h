@@ -16,7 +16,7 @@ namespace zelto::headtrack {
 
 struct StampedHeadSample {
   HeadSample sample;
-  double seconds = 0;  // when it arrived, on the camera tick's clock
+  double seconds = 0;  // when it was sampled (SampleClock), on the camera tick's clock
 };
 
 // The newest samples, handed from the receiver to the camera under a lock.

@@ -98,9 +98,10 @@ void HeadReceiver::run() {
     const int ready = api_.select(0, &readable, nullptr, nullptr, &wait);
     const double now = nowSeconds();
     if (ready > 0) {
-      // Everything queued is read; only the newest head goes on, so a burst after a delay is
-      // one step to where the head is now, not a run of stale poses stamped alike.
+      // Everything queued is read; only the newest head goes on, placed by the sample clock at
+      // the moment it was sampled (the heads read with it count on its beat).
       std::optional<HeadSample> newest;
+      std::uint32_t heads = 0;
       for (;;) {
         const int size = api_.receive(socket_, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
         // A datagram larger than the buffer arrives cut off (WSAEMSGSIZE): it is the wrong size.
@@ -109,8 +110,9 @@ void HeadReceiver::run() {
         if (!check(buffer, size, sample)) continue;
         if (newest) ++flood_;
         newest = sample;
+        ++heads;
       }
-      if (newest) deliver(*newest, now);
+      if (newest) deliver(*newest, heads, now);
       // A sender faster than any tracker is read at most once a millisecond or so; the system
       // drops what overflows the socket's buffer meanwhile.
       if (lastTakenAt_ >= 0 && nowSeconds() - lastTakenAt_ < kMinSampleSeconds) Sleep(1);
@@ -139,14 +141,14 @@ bool HeadReceiver::check(const std::uint8_t* data, int size, HeadSample& sample)
   return false;
 }
 
-void HeadReceiver::deliver(const HeadSample& sample, double now) {
+void HeadReceiver::deliver(const HeadSample& sample, std::uint32_t heads, double now) {
   lastTakenAt_ = now;
   ++taken_;
   if (!sending_) {
     sending_ = true;
     logf("Head tracker on %s", address_.c_str());
   }
-  sink_({sample, now});
+  sink_({sample, clock_.place(now, heads)});
 }
 
 }  // namespace zelto::headtrack

@@ -1,5 +1,6 @@
 // opentrack's UDP stream received on a thread of its own: each datagram is checked and handed on
-// stamped with the performance counter; anything else is dropped and counted. The log says when
+// stamped with the moment it was sampled, on the performance counter's clock (SampleClock);
+// anything else is dropped and counted. The log says when
 // a tracker starts and stops sending.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "headtrack/head_motion.h"
+#include "headtrack/sample_clock.h"
 #include "headtrack/winsock_api_win32.h"
 
 namespace zelto::headtrack {
@@ -40,7 +42,8 @@ class HeadReceiver {
   void run();
   // Counts a datagram that is not a head; true when it is one.
   bool check(const std::uint8_t* data, int size, HeadSample& sample);
-  void deliver(const HeadSample& sample, double now);
+  // `heads` read together, `sample` the newest.
+  void deliver(const HeadSample& sample, std::uint32_t heads, double now);
 
   Sink sink_;
   WinsockApi api_;
@@ -50,6 +53,7 @@ class HeadReceiver {
   std::atomic<bool> stopping_{false};
   std::string address_;
   std::atomic<std::uint64_t> taken_{0}, wrongSize_{0}, notFinite_{0}, outOfRange_{0}, flood_{0};
+  SampleClock clock_;
   double lastTakenAt_ = -1;
   bool sending_ = false;
 };
