@@ -1,11 +1,12 @@
-// Handling one opentrack datagram (goal: at most 1 microsecond), and the head's layer the
-// camera tick evaluates from the newest samples.
+// Handling one opentrack datagram (goal: at most 1 microsecond): reading it and placing it in
+// time; and the head's layer the camera tick evaluates from the newest samples.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "headtrack/head_motion.h"
 #include "headtrack/opentrack_datagram.h"
+#include "headtrack/sample_clock.h"
 
 namespace zelto::headtrack {
 namespace {
@@ -21,6 +22,19 @@ void BM_ReadOneDatagram(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadOneDatagram);
+
+// Placing a datagram in time: the sample clock's line through a full window of jittered arrivals.
+void BM_PlaceOneDatagram(benchmark::State& state) {
+  SampleClock clock;
+  double arrival = 0;
+  std::uint32_t k = 0;
+  for (auto _ : state) {
+    arrival = k / 120.0 + 0.001 * ((k * 7919u) % 5);
+    ++k;
+    benchmark::DoNotOptimize(clock.place(arrival));
+  }
+}
+BENCHMARK(BM_PlaceOneDatagram);
 
 void BM_HeadLayerPerTick(benchmark::State& state) {
   HeadSamples samples;

@@ -56,6 +56,9 @@ bool HeadReceiver::start(std::uint16_t port, bool allAddresses, unsigned long& s
     stop();
     return false;
   }
+  // A datagram is read as it comes even while the simulator keeps the processor busy: its
+  // wait for the thread is packet-to-picture latency (best effort, the thread runs either way).
+  SetThreadPriority(thread_, THREAD_PRIORITY_ABOVE_NORMAL);
   logf("Head tracking listens on %s", address_.c_str());
   return true;
 }
@@ -112,7 +115,9 @@ void HeadReceiver::run() {
         newest = sample;
         ++heads;
       }
-      if (newest) deliver(*newest, heads, now);
+      // Stamped once read: the newest may have come in while the queue was being read, and a
+      // stamp before a datagram's arrival would pull the sample clock's line ahead of the stream.
+      if (newest) deliver(*newest, heads, nowSeconds());
       // A sender faster than any tracker is read at most once a millisecond or so; the system
       // drops what overflows the socket's buffer meanwhile.
       if (lastTakenAt_ >= 0 && nowSeconds() - lastTakenAt_ < kMinSampleSeconds) Sleep(1);

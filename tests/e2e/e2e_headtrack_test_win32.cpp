@@ -19,7 +19,6 @@
 #include "common/sim_layout.h"
 #include "tests/e2e/e2e_flight_win32.h"
 #include "tests/e2e/pan_figures.h"
-#include "tests/headtrack/udp_sender_win32.h"
 
 namespace zelto::e2e {
 namespace {
@@ -29,30 +28,87 @@ constexpr std::uint16_t kPort = 47420;
 // The engines stopped and the aircraft at rest: the cockpit's picture moves only with the head.
 constexpr char kScenario[] = "0 engines 2 0\n";
 
-class Tracker : public headtrack::UdpSender {
+// A recorded head motion, one line per 1/120 s as the host's sender plays it (x, y, z cm; yaw,
+// pitch, roll degrees), built segment by segment, each from where the last one left the head.
+class Recording {
  public:
-  Tracker() : UdpSender(kPort) {}
-  void sendBytes(const void* bytes, int size) { send(bytes, size); }
-  // x, y, z centimetres; yaw, pitch, roll degrees.
-  void send(const double (&head)[6]) { UdpSender::send(head, sizeof head); }
-  using UdpSender::send;
-  // Plays `seconds` of head motion at 120 Hz, `at(u)` giving the head at the fraction u.
+  static constexpr double kRate = 120;
+  // `seconds` of motion, `at(u, head)` moving the head to the fraction u of the way; the index
+  // of the segment's first slot.
   template <class Motion>
-  double play(double seconds, Motion at) {
-    const double start = clockSeconds();
-    double firstSent = 0;
-    for (int i = 0;; ++i) {
-      const double due = start + i / 120.0;
-      while (clockSeconds() < due) Sleep(1);
-      const double u = std::min(1.0, (due - start) / seconds);
-      double head[6];
-      at(u, head);
-      send(head);
-      if (i == 0) firstSent = clockSeconds();
-      if (u >= 1) return firstSent;
+  std::size_t play(double seconds, Motion at) {
+    const std::size_t first = lines_.size();
+    const double from[6] = {head_[0], head_[1], head_[2], head_[3], head_[4], head_[5]};
+    const int slots = static_cast<int>(std::lround(seconds * kRate));
+    for (int i = 1; i <= slots; ++i) {
+      std::memcpy(head_, from, sizeof head_);
+      at(static_cast<double>(i) / slots, head_);
+      lines_.push_back(line(head_));
     }
+    return first;
   }
+  std::size_t hold(double seconds) {
+    return play(seconds, [](double, double(&)[6]) {});
+  }
+  // Datagrams that are not a head, and no head: too short, not finite, out of reach.
+  std::size_t garbage(double seconds) {
+    const std::size_t first = lines_.size();
+    for (int i = 0; i < std::lround(seconds * kRate); ++i) lines_.push_back("1 2 3 4;0 0 0 nan 0 0;0 0 0 0 500 0");
+    return first;
+  }
+  double seconds() const { return lines_.size() / kRate; }
+  bool write(const std::filesystem::path& path) const {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& l : lines_) out << l << "\n";
+    return static_cast<bool>(out.flush());
+  }
+
+ private:
+  static std::string line(const double (&head)[6]) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%.9g %.9g %.9g %.9g %.9g %.9g", head[0], head[1], head[2], head[3], head[4],
+                  head[5]);
+    return text;
+  }
+  double head_[6] = {};
+  std::vector<std::string> lines_;
 };
+
+// Plays the recording to Zelto with the sender on the host (a native program, run from here
+// through Wine), whose schedule is steady as a real tracker's; the moment each slot went out, on
+// the trace's clock (Wine's performance counter reads the host's raw monotonic clock). Empty when
+// the sender could not run.
+std::vector<double> playOnHost(const Recording& recording, std::string& failure) {
+  const std::filesystem::path work = std::filesystem::path(L"Z:" ZELTO_HEAD_FLIGHT_DIR);
+  std::filesystem::create_directories(work);
+  std::filesystem::remove(work / "sent.txt");
+  if (!recording.write(work / "recording.txt")) {
+    failure = "cannot write the recording";
+    return {};
+  }
+  std::wstring command = L"Z:" ZELTO_HEAD_SENDER L" " + std::to_wstring(kPort) +
+                         L" " ZELTO_HEAD_FLIGHT_DIR L"/recording.txt " ZELTO_HEAD_FLIGHT_DIR L"/sent.txt";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    failure = "cannot start the host's sender (build the native-asan tree first): error " +
+              std::to_string(GetLastError());
+    return {};
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  const double deadline = clockSeconds() + recording.seconds() + 10;
+  while (!std::filesystem::exists(work / "sent.txt") && clockSeconds() < deadline) Sleep(50);
+  std::vector<double> sent;
+  std::ifstream in(work / "sent.txt");
+  for (double t; in >> t;) sent.push_back(t);
+  if (sent.size() != static_cast<std::size_t>(std::lround(recording.seconds() * Recording::kRate))) {
+    failure = "the host's sender played " + std::to_string(sent.size()) + " slots";
+    return {};
+  }
+  return sent;
+}
 
 double at(const testbed::TraceTable& t, const char* column, double clock) {
   std::size_t row = 0;
@@ -78,6 +134,10 @@ bool waitUntilAtRest(Flight& flight) {
   return false;
 }
 
+// Glances to the right from rest at the end of the recording: each start is one more
+// packet-to-picture latency.
+constexpr int kGlances = 6;
+
 TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItStops) {
   Flight flight({true, flightSettings(), kScenario});
   std::filesystem::create_directories(flight.dataFolder());
@@ -91,80 +151,65 @@ TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItS
   flight.waitTraceSeconds(1.0);
   ASSERT_TRUE(waitUntilAtRest(flight));
 
-  Tracker tracker;
-  const double before = clockSeconds();
-  // A look to the left at an even 40 degrees a second, held.
-  const double turnStart = tracker.play(1.0, [](double u, double (&h)[6]) {
-    const double v[6] = {0, 0, 0, -40 * u, 0, 0};
-    std::memcpy(h, v, sizeof v);
-  });
-  const double turned = clockSeconds();
-  tracker.play(0.3, [](double, double (&h)[6]) {
-    const double v[6] = {0, 0, 0, -40, 0, 0};
-    std::memcpy(h, v, sizeof v);
-  });
-  // Datagrams that are not a head: too short, not finite, out of reach.
-  const double held = clockSeconds();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double notFinite[6] = {0, 0, 0, nan, 0, 0}, outOfReach[6] = {0, 0, 0, 0, 500, 0};
-  for (int i = 0; i < 30; ++i) {
-    tracker.sendBytes("head", 4);
-    tracker.send(notFinite);
-    tracker.send(outOfReach);
-    Sleep(8);
+  // The tracker sends the head at the centre for a moment, then a look to the left at an even
+  // 40 degrees a second, held; datagrams that are not a head; a lean forward of 10 cm, a roll of
+  // 15 degrees to the right, short glances to the right; then it stops.
+  Recording r;
+  const std::size_t centred = r.hold(0.5);
+  const std::size_t turn = r.play(1.0, [](double u, double(&h)[6]) { h[3] = -40 * u; });
+  const std::size_t turned = r.hold(0.3);
+  const std::size_t garbage = r.garbage(0.25);
+  r.hold(0.2);
+  const std::size_t lean = r.play(0.5, [](double u, double(&h)[6]) { h[2] = 10 * u; });
+  r.play(0.5, [](double u, double(&h)[6]) { h[5] = 15 * u; });
+  const std::size_t rolled = r.hold(0.2);
+  std::size_t glances[kGlances];
+  for (int g = 0; g < kGlances; ++g) {
+    glances[g] = r.play(0.1, [](double u, double(&h)[6]) { h[3] += 4 * u; });
+    // Every other one a slot later, so that the glances start in both halves of a frame.
+    r.hold(0.2 + (g % 2) / Recording::kRate);
   }
-  tracker.play(0.2, [](double, double (&h)[6]) {
-    const double v[6] = {0, 0, 0, -40, 0, 0};
-    std::memcpy(h, v, sizeof v);
-  });
-  const double afterGarbage = clockSeconds();
-  // A lean forward of 10 cm, then a roll of 15 degrees to the right.
-  tracker.play(0.5, [](double u, double (&h)[6]) {
-    const double v[6] = {0, 0, 10 * u, -40, 0, 0};
-    std::memcpy(h, v, sizeof v);
-  });
-  tracker.play(0.5, [](double u, double (&h)[6]) {
-    const double v[6] = {0, 0, 10, -40, 0, 15 * u};
-    std::memcpy(h, v, sizeof v);
-  });
-  const double leaned = clockSeconds();
+  const std::vector<double> sent = playOnHost(r, failure);
+  ASSERT_FALSE(sent.empty()) << failure;
   // The tracker stops: held, then back to the centre within two seconds.
-  flight.waitTraceSeconds(3.0);
+  flight.waitTraceSeconds(2.5);
   const double back = clockSeconds();
   flight.closeSimulator();
   flight.closeZelto();
 
   const testbed::TraceTable t = flight.trace();
+  const double before = sent[centred];
   const double heading0 = at(t, "sight_heading", before), bank0 = at(t, "sight_bank", before);
   const double eyeZ0 = at(t, "eye_z", before);
-  EXPECT_NEAR(-40, headingChange(heading0, at(t, "sight_heading", turned + 0.25)), 1.0);
-  EXPECT_NEAR(at(t, "sight_heading", held), at(t, "sight_heading", afterGarbage), 1e-3)
+  EXPECT_NEAR(-40, headingChange(heading0, at(t, "sight_heading", sent[turned] + 0.25)), 1.0);
+  EXPECT_NEAR(at(t, "sight_heading", sent[garbage]), at(t, "sight_heading", sent[lean]), 1e-3)
       << "datagrams that are not a head moved the picture";
-  EXPECT_NEAR(10 * 2.56, at(t, "eye_z", leaned) - eyeZ0, 2) << "a lean forward moves the eye forward";
-  EXPECT_NEAR(15, at(t, "sight_bank", leaned) - bank0, 1.0) << "a roll to the right banks the picture right";
+  EXPECT_NEAR(10 * 2.56, at(t, "eye_z", sent[rolled]) - eyeZ0, 2) << "a lean forward moves the eye forward";
+  EXPECT_NEAR(15, at(t, "sight_bank", sent[rolled]) - bank0, 1.0) << "a roll to the right banks the picture right";
   EXPECT_NEAR(0, headingChange(heading0, at(t, "sight_heading", back)), 0.05);
   EXPECT_NEAR(bank0, at(t, "sight_bank", back), 0.05);
   EXPECT_NEAR(eyeZ0, at(t, "eye_z", back), 1);
 
-  // The turn, frame by frame: as even as the head's. The packet-to-picture latency: from the
-  // first datagram of the turn to the first frame that moved.
-  std::size_t first = 0;
-  while (first < t.rows() && t.number(first, "clock") < turnStart) ++first;
-  const double from = t.number(first, "t") + 0.2, to = t.number(first, "t") + 0.9;
-  const TurnRate turn = turnRate(t, from, to);
-  EXPECT_NEAR(-40, turn.mean, 4);
+  // The turn, frame by frame: as even as the head's.
+  const double from = at(t, "t", sent[turn]) + 0.2, to = at(t, "t", sent[turn]) + 0.9;
+  const TurnRate rate = turnRate(t, from, to);
+  EXPECT_NEAR(-40, rate.mean, 4);
   // The variation is 2 % or less on a quiet machine (bench/RESULTS.md); a loaded one delays the
-  // sender's datagrams now and then, so here most frames must simply turn at the head's rate
-  // (a picture that lurches from datagram to datagram has few).
+  // frames now and then, so here most frames must simply turn at the head's rate (a picture
+  // that lurches from datagram to datagram has few).
   EXPECT_GT(shareOfFramesAtRate(t, from, to, -40, 0.25), 0.5);
-  std::size_t moved = first;
-  while (moved < t.rows() && std::fabs(headingChange(heading0, t.number(moved, "sight_heading"))) < 1e-3) ++moved;
-  ASSERT_LT(moved, t.rows());
-  const double latency = t.number(moved, "clock") - turnStart;
-  std::printf("head turn: %.2f deg/s, variation %.2f %%, packet to picture %.1f ms\n", turn.mean,
-              100 * turn.variation, 1000 * latency);
-  RecordProperty("head_turn_variation", std::to_string(turn.variation));
-  RecordProperty("head_packet_to_picture_ms", std::to_string(1000 * latency));
+  EXPECT_NEAR(-40 + 4 * kGlances, headingChange(heading0, at(t, "sight_heading", sent.back())), 1.0)
+      << "the glances to the right";
+  // Packet to picture: from the first datagram of a move to the first frame that shows it; a
+  // loaded machine may leave the picture unsettled before a glance, which then gives none.
+  std::vector<double> latencies = {panLatency(t, sent[turn])};
+  for (std::size_t glance : glances) latencies.push_back(panLatency(t, sent[glance]));
+  std::string shown;
+  for (double latency : latencies) shown += std::isnan(latency) ? " -" : " " + std::to_string(1000 * latency).substr(0, 4);
+  std::printf("head turn: %.2f deg/s, variation %.2f %%, packet to picture (ms):%s\n", rate.mean,
+              100 * rate.variation, shown.c_str());
+  RecordProperty("head_turn_variation", std::to_string(rate.variation));
+  RecordProperty("head_packet_to_picture_ms", shown);
   EXPECT_NE(std::string::npos, flight.logText().find("Head tracker on 127.0.0.1:" + std::to_string(kPort)));
 }
 
