@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "common/whole_file.h"
@@ -14,10 +15,23 @@ namespace {
 constexpr std::string_view kMagic = "ZELTOAPT";
 constexpr std::uint32_t kVersion = 2;
 
-// Fixed-size little-endian fields into a buffer sized beforehand.
+// Fixed-size little-endian fields into a buffer that is handed to `sink` whenever the next
+// airport might not fit, so that the file is written in pieces that stay in the cache.
 class CacheWriter {
  public:
-  explicit CacheWriter(std::size_t size) : bytes_(size) {}
+  using Sink = std::function<bool(std::span<const std::uint8_t>)>;
+  CacheWriter(std::size_t pieceBytes, Sink sink) : bytes_(pieceBytes), sink_(std::move(sink)) {}
+  // Room for `count` more bytes: the buffer is handed on first if they would not fit.
+  bool room(std::size_t count) {
+    if (count > bytes_.size() - pos_ && !flush()) return false;
+    if (count > bytes_.size()) bytes_.resize(count);
+    return true;
+  }
+  bool flush() {
+    const bool ok = pos_ == 0 || sink_(std::span(bytes_).first(pos_));
+    pos_ = 0;
+    return ok;
+  }
   void u8(std::uint8_t value) { put(value); }
   void u16(std::uint16_t value) { put(value); }
   void u32(std::uint32_t value) { put(value); }
@@ -28,7 +42,6 @@ class CacheWriter {
     std::memcpy(bytes_.data() + pos_, text.data(), text.size());
     pos_ += text.size();
   }
-  std::vector<std::uint8_t> release() { return std::move(bytes_); }
 
  private:
   template <typename T>
@@ -43,6 +56,7 @@ class CacheWriter {
 
   std::vector<std::uint8_t> bytes_;
   std::size_t pos_ = 0;
+  Sink sink_;
 };
 
 // Little-endian fields with a sticky ok flag: a read past the end clears it and yields zero.
@@ -101,12 +115,9 @@ constexpr std::size_t kAirportFixedBytes = 48;  // lengths, positions, tower, th
 constexpr std::size_t kRunwayBytes = 41;
 constexpr std::size_t kParkingBytes = 28;
 
-std::size_t encodedSize(const AirportDatabase& database) {
-  std::size_t size = kHeaderBytes;
-  for (const AirportRecord& a : database.records())
-    size += kAirportFixedBytes + a.ident.size() + a.name.size() + kRunwayBytes * a.runways.size() +
-            kParkingBytes * a.parkings.size();
-  return size;
+std::size_t encodedSize(const AirportRecord& a) {
+  return kAirportFixedBytes + a.ident.size() + a.name.size() + kRunwayBytes * a.runways.size() +
+         kParkingBytes * a.parkings.size();
 }
 
 bool fitsFormat(const AirportRecord& airport) {
@@ -196,18 +207,36 @@ bool readAirport(CacheReader& in, AirportRecord& airport) {
   return in.ok() && tower <= 1;
 }
 
-}  // namespace
+// The pieces airports.dat is written in: large enough for few writes, small enough to stay in
+// the cache between the encoding and the write.
+constexpr std::size_t kCachePieceBytes = 256 * 1024;
 
-bool encodeAirportCache(const AirportDatabase& database, std::vector<std::uint8_t>& bytes) {
-  for (const AirportRecord& airport : database.records())
-    if (!fitsFormat(airport)) return false;
-  CacheWriter out(encodedSize(database));
+// The file's bytes handed to `sink` in pieces; false (after some pieces, perhaps) when an
+// airport does not fit the format or the sink fails.
+bool encodeAirportCache(const AirportDatabase& database, std::size_t pieceBytes, const CacheWriter::Sink& sink) {
+  CacheWriter out(pieceBytes, sink);
+  out.room(kHeaderBytes);
   out.text(kMagic);
   out.u32(kVersion);
   out.u64(database.fingerprint());
   out.u32(static_cast<std::uint32_t>(database.records().size()));
-  for (const AirportRecord& airport : database.records()) writeAirport(out, airport);
-  bytes = out.release();
+  for (const AirportRecord& airport : database.records()) {
+    if (!fitsFormat(airport) || !out.room(encodedSize(airport))) return false;
+    writeAirport(out, airport);
+  }
+  return out.flush();
+}
+
+}  // namespace
+
+bool encodeAirportCache(const AirportDatabase& database, std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> encoded;
+  if (!encodeAirportCache(database, kCachePieceBytes, [&](std::span<const std::uint8_t> piece) {
+        encoded.insert(encoded.end(), piece.begin(), piece.end());
+        return true;
+      }))
+    return false;
+  bytes = std::move(encoded);
   return true;
 }
 
@@ -236,8 +265,10 @@ bool readAirportCache(const std::wstring& path, AirportDatabase& database) {
 }
 
 bool writeAirportCache(const std::wstring& path, const AirportDatabase& database) {
-  std::vector<std::uint8_t> bytes;
-  return encodeAirportCache(database, bytes) && writeFileAtomically(path, bytes);
+  AtomicFileWriter file(path);
+  return encodeAirportCache(database, kCachePieceBytes,
+                            [&](std::span<const std::uint8_t> piece) { return file.write(piece); }) &&
+         file.commit();
 }
 
 }  // namespace zelto::airports

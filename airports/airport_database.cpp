@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "airports/prefetch.h"
 #include "common/flat_earth.h"
 
 namespace zelto::airports {
@@ -20,13 +21,11 @@ class FlatDistance {
 
   double to(double latitude, double longitude) const { return toMoved(latitude, longitude, 0, 0); }
 
-  // The distance to the point `metres` from (latitude, longitude) along `headingDeg`.
-  double toMoved(double latitude, double longitude, double headingDeg, double metres) const {
-    const double north = (latitude - latitude_) * sim::kMetresPerDegreeLatitude +
-                         metres * std::cos(headingDeg * kDegToRad);
-    const double east = wrapLongitudeDeg(longitude - longitude_) * eastPerDegree_ +
-                        metres * std::sin(headingDeg * kDegToRad);
-    return std::sqrt(east * east + north * north);
+  // The distance to the point `north` and `east` metres from (latitude, longitude).
+  double toMoved(double latitude, double longitude, double north, double east) const {
+    const double dn = (latitude - latitude_) * sim::kMetresPerDegreeLatitude + north;
+    const double de = wrapLongitudeDeg(longitude - longitude_) * eastPerDegree_ + east;
+    return std::sqrt(de * de + dn * dn);
   }
 
  private:
@@ -43,8 +42,10 @@ double airportExtent(const AirportRecord& airport) {
   if (airport.hasTower) extent = distance.to(airport.towerLatitude, airport.towerLongitude);
   for (const RunwayRecord& runway : airport.runways) {
     const double half = runway.length / 2.0;
-    extent = std::max({extent, distance.toMoved(runway.latitude, runway.longitude, runway.heading, half),
-                       distance.toMoved(runway.latitude, runway.longitude, runway.heading, -half)});
+    const double north = half * std::cos(runway.heading * kDegToRad);
+    const double east = half * std::sin(runway.heading * kDegToRad);
+    extent = std::max({extent, distance.toMoved(runway.latitude, runway.longitude, north, east),
+                       distance.toMoved(runway.latitude, runway.longitude, -north, -east)});
   }
   for (const ParkingRecord& parking : airport.parkings)
     extent = std::max(extent, distance.to(parking.latitude, parking.longitude));
@@ -90,9 +91,27 @@ void AirportDatabase::growIndex(std::size_t minimumSlots) {
 }
 
 void AirportDatabase::merge(AirportRecord airport) {
-  const double extent = airportExtent(airport);
   growIndex(2 * (records_.size() + 1));
   const std::uint64_t hash = identHash(airport.ident);
+  mergeHashed(std::move(airport), hash);
+}
+
+void AirportDatabase::merge(std::span<AirportRecord> airports) {
+  // The slot table of the world's airports is larger than the cache: each ident's slot is asked
+  // for a few airports ahead, so that its way from memory overlaps with the merging before it.
+  constexpr std::size_t kAhead = 8;
+  growIndex(2 * (records_.size() + airports.size()));
+  std::vector<std::uint64_t> hashes(airports.size());
+  for (std::size_t i = 0; i < airports.size(); ++i) hashes[i] = identHash(airports[i].ident);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < airports.size(); ++i) {
+    if (i + kAhead < airports.size()) prefetch(&slots_[hashes[i + kAhead] & mask]);
+    mergeHashed(std::move(airports[i]), hashes[i]);
+  }
+}
+
+void AirportDatabase::mergeHashed(AirportRecord airport, std::uint64_t hash) {
+  const double extent = airportExtent(airport);
   Slot* slot = &slots_[slotOf(airport.ident, hash)];
   if (slot->indexPlusOne != 0) {
     records_[slot->indexPlusOne - 1] = std::move(airport);

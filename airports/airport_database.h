@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,11 @@ class AirportDatabase {
   // Appends an airport with a new ident; one whose ident is known replaces that record whole, in
   // place, so a later (higher) layer wins while the list keeps the first appearance's order.
   void merge(AirportRecord airport);
+  // Merges each in turn, as above (the airports are left moved from).
+  void merge(std::span<AirportRecord> airports);
   void clear();
   void reserve(std::size_t airports);
+  std::size_t capacity() const { return records_.capacity(); }  // airports held without growing
 
   const std::vector<AirportRecord>& records() const { return records_; }
   const std::vector<double>& extents() const { return extents_; }  // metres, parallel to records
@@ -43,6 +47,7 @@ class AirportDatabase {
   // The slot holding `ident`, or the empty slot where it would go.
   std::size_t slotOf(std::string_view ident, std::uint64_t hash) const;
   void growIndex(std::size_t minimumSlots);
+  void mergeHashed(AirportRecord airport, std::uint64_t hash);
 
   std::vector<AirportRecord> records_;
   std::vector<double> extents_;

@@ -1,5 +1,7 @@
 #include "airports/airport_reading.h"
 
+#include <algorithm>
+
 #include "airports/airport_cache.h"
 #include "airports/scenery_scan.h"
 #include "common/path.h"
@@ -10,6 +12,18 @@ namespace {
 
 void setState(AirportProgressWords& words, AirportState state) {
   words.state.store(static_cast<std::int32_t>(state));
+}
+
+// Room for `incoming` more airports, judged for the whole scenery by the airports per byte of
+// the files read so far: the list and its ident map then grow about twice in a reading instead
+// of at each doubling (each growth moves every record into fresh memory).
+void reserveAhead(AirportDatabase& database, std::size_t incoming, std::uint64_t bytesRead,
+                  std::uint64_t totalBytes) {
+  const std::size_t needed = database.records().size() + incoming;
+  if (needed <= database.capacity() || bytesRead == 0) return;
+  const double estimate = static_cast<double>(needed) * static_cast<double>(totalBytes) / static_cast<double>(bytesRead);
+  const double least = needed * 1.5, most = needed * 4.0;  // a judgement, never far from what is known
+  database.reserve(static_cast<std::size_t>(std::clamp(estimate * 1.05, least, most)));
 }
 
 }  // namespace
@@ -31,13 +45,18 @@ void readAirports(SceneryFileSystem& files, const std::wstring& simulatorFolder,
   setState(words, AirportState::Reading);
   std::vector<std::uint8_t> buffer;
   std::vector<AirportRecord> airports;
+  std::uint64_t totalBytes = 0, bytesRead = 0;
+  for (const SceneryAreaFiles& area : scan.areas)
+    for (const SceneryFileEntry& file : area.files) totalBytes += file.stamp.size;
   for (const SceneryAreaFiles& area : scan.areas) {
     for (const SceneryFileEntry& file : area.files) {
       if (words.cancel.load() != 0) return;
       words.done.fetch_add(1);
       airports.clear();
       readSceneryFile(files, file.path, buffer, airports);
-      for (AirportRecord& airport : airports) database.merge(std::move(airport));
+      bytesRead += file.stamp.size;
+      reserveAhead(database, airports.size(), bytesRead, totalBytes);
+      database.merge(airports);
     }
   }
   database.setFingerprint(scan.fingerprint);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace zelto::airports {
@@ -41,9 +42,13 @@ class FieldView {
       ok_ = false;
       return 0;
     }
+    const std::uint8_t* at = bytes_.data() + offset;
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-      value |= static_cast<std::uint64_t>(bytes_[static_cast<std::size_t>(offset) + i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, at, size);  // one load: already in the file's byte order
+    } else {
+      for (std::size_t i = 0; i < size; ++i) value |= static_cast<std::uint64_t>(at[i]) << (8 * i);
+    }
     return value;
   }
 

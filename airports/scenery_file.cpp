@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "airports/field_view.h"
+#include "airports/prefetch.h"
 
 namespace zelto::airports {
 
@@ -31,6 +32,14 @@ constexpr std::uint32_t kParkingEntryBytes = 20;
 // The packed form of 0 degrees latitude and longitude, which also means "no tower".
 constexpr std::uint32_t kPackedZeroLongitude = 0x18000000;
 constexpr std::uint32_t kPackedZeroLatitude = 0x10000000;
+
+constexpr std::size_t kCacheLineBytes = 64;
+constexpr std::size_t kPrefetchedRecordBytes = 512;
+
+void prefetchRecord(std::span<const std::uint8_t> record) {
+  const std::size_t bytes = std::min(record.size(), kPrefetchedRecordBytes);
+  for (std::size_t at = 0; at < bytes; at += kCacheLineBytes) prefetch(record.data() + at);
+}
 
 struct TableShape {
   std::uint32_t headerBytes = 0;
@@ -82,7 +91,8 @@ void readRunway(FieldView& sub, AirportRecord& airport) {
 void readName(std::span<const std::uint8_t> sub, AirportRecord& airport) {
   const auto text = sub.subspan(kRecordHeaderBytes);
   const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
-  airport.name.append(text.begin(), end);
+  // Appended from a pointer and a length: from iterators the text is first copied into a string of its own.
+  airport.name.append(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(end - text.begin()));
 }
 
 void readParkings(FieldView& sub, AirportRecord& airport) {
@@ -106,19 +116,31 @@ void readParkings(FieldView& sub, AirportRecord& airport) {
   }
 }
 
-void readSubrecords(FieldView& record, AirportRecord& airport) {
+// Calls `visit(id, bytes)` for each whole subrecord of an airport record, in order.
+template <typename Visit>
+void forEachSubrecord(FieldView& record, Visit visit) {
   std::uint64_t offset = kMinAirportBytes;
   while (record.fits(offset, kRecordHeaderBytes)) {
     const std::uint16_t id = record.u16(offset);
     const std::uint32_t size = record.u32(offset + 2);
     if (size < kRecordHeaderBytes || !record.fits(offset, size)) return;
-    const auto bytes = record.slice(offset, size);
+    visit(id, record.slice(offset, size));
+    offset += size;
+  }
+}
+
+void readSubrecords(FieldView& record, AirportRecord& airport) {
+  // The runways are counted first so that their list is allocated once: the headers are in the
+  // cache for the second walk, and allocations are a large share of reading the world.
+  std::size_t runways = 0;
+  forEachSubrecord(record, [&](std::uint16_t id, std::span<const std::uint8_t>) { runways += id == kRunwaySubrecord; });
+  airport.runways.reserve(runways);
+  forEachSubrecord(record, [&](std::uint16_t id, std::span<const std::uint8_t> bytes) {
     FieldView sub(bytes);
     if (id == kRunwaySubrecord) readRunway(sub, airport);
     else if (id == kNameSubrecord) readName(bytes, airport);
     else if (id == kParkingSubrecord) readParkings(sub, airport);
-    offset += size;
-  }
+  });
 }
 
 void readAirport(FieldView& record, std::vector<AirportRecord>& airports) {
@@ -147,6 +169,10 @@ void readRecords(std::span<const std::uint8_t> data, std::uint32_t recordCount,
     const std::uint16_t id = view.u16(offset);
     const std::uint32_t size = view.u32(offset + 2);
     if (size < kRecordHeaderBytes || !view.fits(offset, size)) return;
+    // The next record is wanted after this one is read: asking for its first bytes (an airport's
+    // fields, names and runways) now overlaps their way from memory with the work on this one;
+    // records with other data between them rarely share a cache line.
+    prefetchRecord(data.subspan(std::min<std::uint64_t>(offset + size, data.size())));
     if (id == kAirportRecord) {
       FieldView record(view.slice(offset, size));
       readAirport(record, airports);

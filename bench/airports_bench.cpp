@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "airports/airport_cache.h"
 #include "airports/airport_reading.h"
@@ -55,16 +56,20 @@ void rebuild(benchmark::State& state, const fs::path& world) {
   const std::unique_ptr<SceneryFileSystem> files = makeSystemSceneryFiles();
   const fs::path cache = fs::temp_directory_path() / "zelto-bench-airports.dat";
   std::size_t airports = 0;
-  AirportDatabase database;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(cache);
-    database.clear();  // freeing the last one is not part of building this one
+    // A database of its own each time, as the program has: memory the last one left allocated
+    // would spare this one its growth. Freeing it is not part of building it.
+    auto database = std::make_unique<AirportDatabase>();
     AirportProgressWords words;
     state.ResumeTiming();
-    readAirports(*files, world.wstring(), cache.wstring(), database, words);
+    readAirports(*files, world.wstring(), cache.wstring(), *database, words);
     if (words.state.load() != static_cast<std::int32_t>(AirportState::Ready)) state.SkipWithError("not ready");
-    airports = database.records().size();
+    airports = database->records().size();
+    state.PauseTiming();
+    database.reset();
+    state.ResumeTiming();
   }
   fs::remove(cache);
   state.counters["airports"] = static_cast<double>(airports);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,32 @@ FileReadStatus readWholeFile(const std::wstring& path, std::size_t maxBytes,
 
 // Replaces `path` with `bytes` through `path` + ".tmp". False when any step failed.
 bool writeFileAtomically(const std::wstring& path, const std::vector<std::uint8_t>& bytes);
+
+// The same replacement for a file written in pieces (a large file need not be held whole):
+// `write` as often as needed, then `commit`. Destroyed without a successful commit, it deletes
+// the temporary file and `path` stays as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::wstring& path);  // creates `path` + ".tmp"
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // False once any step has failed; later calls then do nothing.
+  bool ok() const { return ok_; }
+  bool write(std::span<const std::uint8_t> bytes);
+  // Flushes, closes and moves the temporary file over `path`.
+  bool commit();
+
+ private:
+  void discard();
+
+  std::wstring path_;
+  void* file_ = nullptr;  // the system's handle of the temporary file
+  bool created_ = false;  // the temporary file, by this writer
+  bool ok_ = false;
+  bool committed_ = false;
+};
 
 // Deletes `path`. True when it was deleted or did not exist (nor did its folder).
 bool deleteFileIfPresent(const std::wstring& path);

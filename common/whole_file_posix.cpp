@@ -37,16 +37,41 @@ FileReadStatus readWholeFile(const std::wstring& path, std::size_t maxBytes,
 }
 
 bool writeFileAtomically(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string target = nativePath(path);
-  const std::string temporary = target + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  AtomicFileWriter writer(path);
+  return writer.write(bytes) && writer.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::wstring& path) : path_(path) {
+  file_ = std::fopen((nativePath(path) + ".tmp").c_str(), "wb");
+  ok_ = created_ = file_ != nullptr;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (!committed_) discard();
+}
+
+bool AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+  ok_ = ok_ && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), static_cast<std::FILE*>(file_)) == bytes.size());
+  return ok_;
+}
+
+bool AtomicFileWriter::commit() {
+  if (!ok_) return false;
+  auto* file = static_cast<std::FILE*>(file_);
+  file_ = nullptr;
+  ok_ = std::fflush(file) == 0;
+  ok_ = std::fclose(file) == 0 && ok_;
+  const std::string target = nativePath(path_);
+  ok_ = ok_ && std::rename((target + ".tmp").c_str(), target.c_str()) == 0;
+  committed_ = ok_;
+  return ok_;
+}
+
+void AtomicFileWriter::discard() {
+  if (!created_) return;  // whatever stands at the temporary path is not ours
+  if (file_ != nullptr) std::fclose(static_cast<std::FILE*>(file_));
+  file_ = nullptr;
+  std::remove((nativePath(path_) + ".tmp").c_str());
 }
 
 bool deleteFileIfPresent(const std::wstring& path) {

@@ -27,7 +27,7 @@ class FileHandle {
   HANDLE handle_;
 };
 
-bool writeAll(HANDLE file, const std::vector<std::uint8_t>& bytes) {
+bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
@@ -70,17 +70,43 @@ FileReadStatus readWholeFile(const std::wstring& path, std::size_t maxBytes,
 }
 
 bool writeFileAtomically(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-  const std::wstring temporary = path + L".tmp";
-  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return false;
-  bool ok = writeAll(file.get(), bytes);
-  ok = ok && FlushFileBuffers(file.get());
-  ok = file.close() && ok;
-  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileW(temporary.c_str());
-  return ok;
+  AtomicFileWriter writer(path);
+  return writer.write(bytes) && writer.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::wstring& path) : path_(path) {
+  const HANDLE file = CreateFileW((path + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ok_ = created_ = file != INVALID_HANDLE_VALUE;
+  file_ = ok_ ? file : nullptr;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (!committed_) discard();
+}
+
+bool AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+  ok_ = ok_ && writeAll(static_cast<HANDLE>(file_), bytes);
+  return ok_;
+}
+
+bool AtomicFileWriter::commit() {
+  if (!ok_) return false;
+  FileHandle file(static_cast<HANDLE>(file_));
+  file_ = nullptr;
+  ok_ = FlushFileBuffers(file.get()) != 0;
+  ok_ = file.close() && ok_;
+  const std::wstring temporary = path_ + L".tmp";
+  ok_ = ok_ && MoveFileExW(temporary.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  committed_ = ok_;
+  return ok_;
+}
+
+void AtomicFileWriter::discard() {
+  if (!created_) return;  // whatever stands at the temporary path is not ours
+  if (file_ != nullptr) CloseHandle(static_cast<HANDLE>(file_));
+  file_ = nullptr;
+  DeleteFileW((path_ + L".tmp").c_str());
 }
 
 bool deleteFileIfPresent(const std::wstring& path) {

@@ -162,5 +162,43 @@ TEST_F(AirportCacheFile, WrittenThroughTmpAndReadBack) {
   EXPECT_EQ(db.records(), sampleDatabase().records());
 }
 
+// Larger than the pieces the file is written in, with one airport larger than a piece itself.
+AirportDatabase largeDatabase() {
+  AirportDatabase db;
+  for (int i = 0; i < 3000; ++i) {
+    AirportRecord a = airport("A" + std::to_string(i), "Airport number " + std::to_string(i), i * 0.01, -i * 0.01);
+    for (int p = 0; p < 8; ++p) a.parkings.push_back({a.latitude, a.longitude + p * 1e-4, 20, 90.0f * p, 12, 4, static_cast<std::uint16_t>(p)});
+    if (i == 1500) a.parkings.resize(20000, a.parkings.back());
+    db.merge(std::move(a));
+  }
+  db.setFingerprint(42);
+  return db;
+}
+
+TEST_F(AirportCacheFile, ALargeDatabaseReadsBackWhole) {
+  const std::wstring path = this->path("airports.dat");
+  const AirportDatabase written = largeDatabase();
+  ASSERT_TRUE(writeAirportCache(path, written));
+  AirportDatabase read;
+  ASSERT_TRUE(readAirportCache(path, read));
+  EXPECT_EQ(read.records(), written.records());
+  EXPECT_EQ(read.fingerprint(), 42u);
+  std::vector<std::uint8_t> encoded;
+  ASSERT_TRUE(encodeAirportCache(written, encoded));
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "airports.dat"), encoded.size());
+}
+
+TEST_F(AirportCacheFile, AnAirportBeyondTheFormatLateInTheListKeepsTheOldFile) {
+  const std::wstring path = this->path("airports.dat");
+  ASSERT_TRUE(writeAirportCache(path, sampleDatabase()));
+  AirportDatabase db = largeDatabase();  // pieces are written before the last airport is reached
+  db.merge(airport("LAST", std::string(65536, 'x')));
+  EXPECT_FALSE(writeAirportCache(path, db));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "airports.dat.tmp"));
+  AirportDatabase read;
+  ASSERT_TRUE(readAirportCache(path, read));
+  EXPECT_EQ(read.records(), sampleDatabase().records());
+}
+
 }  // namespace
 }  // namespace zelto::airports

@@ -53,6 +53,38 @@ TEST_F(WholeFileTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{9}));
 }
 
+TEST_F(WholeFileTest, PiecesReplaceTheFileOnlyWhenCommitted) {
+  const std::wstring target = path("pieces.bin");
+  ASSERT_TRUE(writeFileAtomically(target, {9}));
+  {
+    AtomicFileWriter abandoned(target);
+    ASSERT_TRUE(abandoned.write(std::vector<std::uint8_t>{1, 2}));
+  }
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(readWholeFile(target, 10, bytes), FileReadStatus::Read);
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{9}));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "pieces.bin.tmp"));
+
+  AtomicFileWriter writer(target);
+  ASSERT_TRUE(writer.write(std::vector<std::uint8_t>{1, 2}));
+  ASSERT_TRUE(writer.write(std::vector<std::uint8_t>{}));
+  ASSERT_TRUE(writer.write(std::vector<std::uint8_t>{3}));
+  ASSERT_EQ(readWholeFile(target, 10, bytes), FileReadStatus::Read);
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{9})) << "replaced before the commit";
+  ASSERT_TRUE(writer.commit());
+  ASSERT_EQ(readWholeFile(target, 10, bytes), FileReadStatus::Read);
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "pieces.bin.tmp"));
+}
+
+TEST_F(WholeFileTest, AFailedWriteLeavesWhatStoodAtTheTemporaryPath) {
+  const std::wstring target = path("kept.bin");
+  std::filesystem::create_directory(folder_ / "kept.bin.tmp");
+  EXPECT_FALSE(writeFileAtomically(target, {1}));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "kept.bin.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "kept.bin"));
+}
+
 TEST_F(WholeFileTest, AFolderIsUnreadableNotMissing) {
   std::filesystem::create_directory(folder_ / "folder");
   std::vector<std::uint8_t> bytes;
