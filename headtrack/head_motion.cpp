@@ -63,7 +63,9 @@ Line lineOf(const HeadSamples& samples, const HeadTrackSettings& settings) {
 void headAt(const HeadSamples& samples, const HeadTrackSettings& settings, double now, Pose& pose, Pose& rate) {
   pose = rate = Pose{};
   if (samples.size() == 0) return;
-  const double age = std::max(0.0, now - samples.newest().seconds);
+  // Negative for a head sampled after the tick's moment (it came in while the tick ran): the
+  // line is then taken back to that moment, which the pose record is stamped with.
+  const double age = now - samples.newest().seconds;
   const Line line = lineOf(samples, settings);
   // Led along the line to the tick's moment; a late or paused stream holds still where the line
   // leads as far as a sample may be led.

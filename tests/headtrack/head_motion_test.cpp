@@ -66,6 +66,8 @@ TEST(HeadMotion, ATurningHeadGivesItsRateAndIsLedToTheTick) {
   const HeadLayer layer = motion.evaluate(samples, tracking(), 1.005, 0.01);
   EXPECT_NEAR(60, layer.angleRates[0], 1e-9);
   EXPECT_NEAR(60.3, layer.angles[0], 1e-9);
+  // A head that came in while the tick ran, sampled after the tick's moment: taken back to it.
+  EXPECT_NEAR(59.88, HeadMotion().evaluate(samples, tracking(), 0.998, 0.01).angles[0], 1e-9);
   // A late tick is led by no more than the lead's limit, and holds still there.
   const HeadLayer late = HeadMotion().evaluate(samples, tracking(), 1.09, 0.01);
   EXPECT_NEAR(60 + 60 * kMaxLeadSeconds, late.angles[0], 1e-9);
