@@ -67,7 +67,7 @@ class Application final : private StartParts, private LinkReportSource {
   SimulatorLink simulatorLink_;
   SimulatorLinkPort simulatorPort_{simulatorLink_};
   ExchangeInputPort cameraInput_{exchange_, controllerInput_};
-  camera::CameraEngine cameraEngine_{simulatorPort_, cameraInput_, secondsPerCounterTick()};
+  camera::CameraEngine cameraEngine_{simulatorPort_, cameraInput_, secondsPerCounterTick(), &counterNow};
   HeadTracking headTracking_{cameraEngine_};
   input::CursorHider cursorHider_;
   input::Win32HookSystem hookSystem_;

@@ -1,10 +1,12 @@
 #include "camera/camera_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "app/log.h"
 #include "common/flat_earth.h"
+#include "common/pose_math.h"
 #include "common/sim_layout.h"
 #include "common/utf8.h"
 #include "simlink/aircraft_config.h"
@@ -70,8 +72,13 @@ std::uint32_t viewModeOfKind(ViewKind kind) {
   return 0;
 }
 
-CameraEngine::CameraEngine(SimulatorPort& simulator, InputPort& input, double secondsPerCount)
-    : simulator_(simulator), input_(input), effects_(secondsPerCount) {
+CameraEngine::CameraEngine(SimulatorPort& simulator, InputPort& input, double secondsPerCount,
+                           CounterClock clock)
+    : simulator_(simulator),
+      input_(input),
+      effects_(secondsPerCount),
+      secondsPerCount_(secondsPerCount),
+      clock_(clock) {
   settings_.store(defaultCameraSettings());
 }
 
@@ -110,7 +117,11 @@ void CameraEngine::requestViewKind(std::uint32_t kind) {
 }
 
 void CameraEngine::tick(std::int64_t nowCounter, bool onceASecond, bool final, double dt) {
-  Tick t{nowCounter, final, dt, request_.load(), false};
+  Tick t{nowCounter, final, dt, dt, request_.load(), false};
+  if (lastTickCounter_ && secondsPerCount_ > 0) {
+    t.realDt = std::max(counterAgeSeconds(nowCounter, *lastTickCounter_, secondsPerCount_), 0.0);
+  }
+  lastTickCounter_ = nowCounter;
   t.requestNew = t.request.sequence != lastRequestSequence_;
   lastRequestSequence_ = t.request.sequence;
 
@@ -366,8 +377,10 @@ EyeOutput CameraEngine::startGlide(const ViewRequest& request, const EyeState& e
     choice.pose.offsetZ = fromAnchor.north / kMetresPerLinearUnit;
   }
   recordEntered(choice.ref);
-  return rig_.startTransition(eye, choice.pose, static_cast<Curve>(request.curve),
-                              static_cast<Easing>(request.easing), request.transitionMs);
+  const EyeOutput out = rig_.startTransition(eye, choice.pose, static_cast<Curve>(request.curve),
+                                             static_cast<Easing>(request.easing), request.transitionMs);
+  glideSetsOut_ = rig_.transitionRunning();
+  return out;
 }
 
 // The static eye is the program's own, kept in full: a rig that lost its channels takes them back
@@ -380,7 +393,7 @@ EyeOutput CameraEngine::updateRig(const Tick& t, const EyeState& eye, const EyeF
                                   const InputSnapshot& input) {
   if (viewKind_ == ViewKind::Static) restoreStaticChannels();
   const CameraSettings settings = settings_.load();
-  return rig_.update(eye, input, t.dt, frame, settings.forKind(viewKind_));
+  return rig_.update(eye, input, t.dt, t.realDt, frame, settings.forKind(viewKind_));
 }
 
 // Entering a view takes up, in this order: the viewpoint of a request that waited for this view,
@@ -536,9 +549,23 @@ void CameraEngine::writePose(std::int64_t now, std::uint16_t simZoom, bool activ
     camera.zoomReference = static_cast<std::uint16_t>(zoom.lastWritten);
   }
   if (active) effects_.addToPose(camera);
+  const std::int64_t stamp = glideStamp(now, active);
   // The aircraft's terms join here once they exist.
-  const PoseRecord record = fillPoseRecord(camera, AircraftTerms{}, now, simZoom, active);
+  const PoseRecord record = fillPoseRecord(camera, AircraftTerms{}, stamp, simZoom, active);
   if (simulator_.writePose(record)) poseOn_ = active;
+}
+
+// A glide sets out when its first pose reaches the picture, not when its tick began: the tick's
+// own work (reading and writing the simulator) takes milliseconds, during which the picture still
+// stands on the pose before. That pose is stamped when it is written, and the glide's clock starts
+// then; every later pose is stamped with its tick, at the glide's time for that tick.
+std::int64_t CameraEngine::glideStamp(std::int64_t now, bool active) {
+  const bool setsOut = glideSetsOut_;
+  glideSetsOut_ = false;
+  if (!setsOut || !active || clock_ == nullptr || secondsPerCount_ <= 0) return now;
+  const std::int64_t written = std::max(clock_(), now);
+  rig_.delayTransition(counterAgeSeconds(written, now, secondsPerCount_));
+  return written;
 }
 
 CameraPose CameraEngine::rigPose() const {

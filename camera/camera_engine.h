@@ -34,10 +34,16 @@ struct IdentifiedAircraft {
   AircraftTraits traits;
 };
 
+// Reads the performance counter.
+using CounterClock = std::int64_t (*)();
+
 class CameraEngine final : public TickTarget {
  public:
-  // `secondsPerCount`: the performance counter's period (0 when unavailable: no effects).
-  CameraEngine(SimulatorPort& simulator, InputPort& input, double secondsPerCount = 0);
+  // `secondsPerCount`: the performance counter's period (0 when unavailable: no effects, and the
+  // glides count the ticks' dt). `clock`: the counter, read when a glide's first pose is written
+  // (none: the tick's own reading stands for it).
+  CameraEngine(SimulatorPort& simulator, InputPort& input, double secondsPerCount = 0,
+               CounterClock clock = nullptr);
 
   // ---- User interface thread ----
   bool start();
@@ -76,6 +82,7 @@ class CameraEngine final : public TickTarget {
     std::int64_t now;
     bool final;
     double dt;
+    double realDt;  // the tick's real length (dt is held short after a stall)
     ViewRequest request;
     bool requestNew;
   };
@@ -130,6 +137,7 @@ class CameraEngine final : public TickTarget {
   void layEffects(const Tick& t, const SimulatorViewState& view, const EyeState& held,
                   std::optional<EyeOutput>& out);
   void writePose(std::int64_t now, std::uint16_t simZoom, bool active);
+  std::int64_t glideStamp(std::int64_t now, bool active);
   bool poseHeld() const;
   CameraPose rigPose() const;
   void publishStatus();
@@ -166,6 +174,10 @@ class CameraEngine final : public TickTarget {
   StaticEye staticEye_;
   std::wstring publishedFolder_;  // camera thread's copy of simulatorFolder_
   bool poseOn_ = false;  // the last pose written successfully had the active flag
+  double secondsPerCount_;
+  CounterClock clock_;
+  std::optional<std::int64_t> lastTickCounter_;
+  bool glideSetsOut_ = false;  // a glide started this tick: its first pose is not written yet
 
   // Last, so that it is destroyed first: a running thread stops (with its final tick) while
   // everything the tick uses still exists.

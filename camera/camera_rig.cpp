@@ -177,8 +177,10 @@ std::int16_t channelWord(double value) {
 }
 
 EyeOutput CameraRig::update(const EyeState& read, const InputSnapshot& input, double dt,
-                            const EyeFrame& frame, const ViewKindCameraSettings& settings) {
+                            double glideDt, const EyeFrame& frame,
+                            const ViewKindCameraSettings& settings) {
   if (!(dt > 0) || !std::isfinite(dt)) dt = 0;
+  if (!(glideDt > 0) || !std::isfinite(glideDt)) glideDt = 0;
   const std::array<int, kChannelCount> sim = simValuesOf(read);
   if (transition_.running) interruptTransition(sim, input);
   adopt(sim);
@@ -187,7 +189,7 @@ EyeOutput CameraRig::update(const EyeState& read, const InputSnapshot& input, do
   out.eye = read;
   integrate(dt, out.eye);
   if (transition_.running) {
-    stepTransition(dt, out.eye);
+    stepTransition(glideDt, out.eye);
   } else {
     zoomStep(smoothGroups(input, dt, frame, settings), out.eye);
   }
@@ -215,9 +217,14 @@ EyeOutput CameraRig::startTransition(const EyeState& read, const CameraPose& tar
     glide.duration = transitionMs / 1000.0;
     glide.elapsed = 0;
     glide.running = true;
+    leadAlongGlide(glide.startPose, kGlideFirstLeadSeconds);
   }
   setChangeFlags(read, out);
   return out;
+}
+
+void CameraRig::delayTransition(double seconds) {
+  if (transition_.running && seconds > 0 && std::isfinite(seconds)) transition_.elapsed -= seconds;
 }
 
 // A channel whose target is not a number stays where it is.
@@ -253,10 +260,23 @@ ChannelValues CameraRig::glidePose(double seconds) const {
   return pose;
 }
 
+// The velocity from `now` (the pose at the glide's elapsed time) to the curve `horizon` later:
+// the module extrapolates with it between ticks, and input that ends the glide carries on from it.
+void CameraRig::leadAlongGlide(const ChannelValues& now, double horizon) {
+  const TransitionState& glide = transition_;
+  const double ahead = std::min(glide.elapsed + horizon, glide.duration);
+  if (!(ahead > glide.elapsed)) return;
+  const ChannelValues next = glidePose(ahead);
+  // Both headings are unwrapped, so their difference is the short way already.
+  for (int i = kChannelX; i <= kChannelBank; ++i) {
+    combinedVelocity_[i] = (next[i] - now[i]) / (ahead - glide.elapsed);
+  }
+  combinedVelocity_[kChannelZoom] = 0;  // the zoom is set directly each tick
+}
+
 // The camera stands on the curve at the glide's own time, whatever the tick lengths were, so a
-// tick longer than the one before never carries it past the curve or the end. The velocity
-// leads to the next tick's point on the curve: the module extrapolates with it between ticks,
-// and input that ends the glide carries on from it.
+// tick longer than the one before never carries it past the curve or the end. The velocity leads
+// over the tick just run: the next one is likely as long.
 void CameraRig::stepTransition(double dt, EyeState& eye) {
   TransitionState& glide = transition_;
   glide.elapsed += dt;
@@ -268,12 +288,7 @@ void CameraRig::stepTransition(double dt, EyeState& eye) {
   }
   const ChannelValues now = glidePose(glide.elapsed);
   place(now, eye);
-  if (dt > 0) {
-    const ChannelValues next = glidePose(std::min(glide.elapsed + dt, glide.duration));
-    // Both headings are unwrapped, so their difference is the short way already.
-    for (int i = kChannelX; i <= kChannelBank; ++i) combinedVelocity_[i] = (next[i] - now[i]) / dt;
-    combinedVelocity_[kChannelZoom] = 0;  // the zoom is set directly each tick
-  }
+  if (dt > 0) leadAlongGlide(now, std::min(dt, kGlideMaxLeadSeconds));
 }
 
 // Sets every channel (the heading wrapped) and writes it.

@@ -49,6 +49,12 @@ inline constexpr double kMinZoom = 9.6;                       // 0.15x
 inline constexpr double kMaxZoom = 4096.0;                    // 64x
 inline constexpr double kZoomReadCap = 32767.0;               // a read zoom is capped here
 
+// A glide's velocity is the chord to where the curve will be this long after the pose: about as
+// long as a pose serves the picture (until the next tick's is written). The first one spans two
+// nominal ticks; later ones the tick just run, at most 50 ms.
+inline constexpr double kGlideFirstLeadSeconds = 0.02;
+inline constexpr double kGlideMaxLeadSeconds = 0.05;
+
 // One smoothing step: v approaches target with time constant tau over dt. `distance` is the
 // exact distance covered during dt. A velocity decaying towards 0 snaps to 0 below eps.
 struct ApproachStep {
@@ -89,16 +95,26 @@ class CameraRig {
   };
 
   // One tick of free motion (or, while a glide runs, of the glide). `frame` is the eye's
-  // orientation this tick; `settings` the current view kind's parameters.
-  EyeOutput update(const EyeState& read, const InputSnapshot& input, double dt,
+  // orientation this tick; `settings` the current view kind's parameters. `dt` is the smoothing's
+  // step (held short after a stall); a glide moves on by `glideDt`, the tick's real length, so
+  // that it keeps to the clock the picture is drawn on.
+  EyeOutput update(const EyeState& read, const InputSnapshot& input, double dt, double glideDt,
                    const EyeFrame& frame, const ViewKindCameraSettings& settings);
+  EyeOutput update(const EyeState& read, const InputSnapshot& input, double dt,
+                   const EyeFrame& frame, const ViewKindCameraSettings& settings) {
+    return update(read, input, dt, dt, frame, settings);
+  }
 
   // Starts a glide from where the camera is to `target` (offsets, angles, zoom; the anchor is not
-  // the rig's) over `transitionMs` along the eased curve; nothing moves in this tick. The Instant
-  // curve, or no time, takes the target up at once. The target is clamped into the channels'
-  // ranges, and the glide always turns the short way.
+  // the rig's) over `transitionMs` along the eased curve; nothing moves in this tick, but the
+  // velocity already leads along the curve's start. The Instant curve, or no time, takes the
+  // target up at once. The target is clamped into the channels' ranges, and the glide always
+  // turns the short way.
   EyeOutput startTransition(const EyeState& read, const CameraPose& target, Curve curve,
                             Easing easing, double transitionMs);
+  // The running glide sets out `seconds` later than the tick that started it (its clock starts
+  // when its first pose reaches the picture).
+  void delayTransition(double seconds);
   EyeOutput jumpTo(const EyeState& read, const CameraPose& pose) {
     return startTransition(read, pose, Curve::Instant, Easing::In, 0);
   }
@@ -137,6 +153,7 @@ class CameraRig {
   void integrate(double dt, EyeState& eye);
   ChannelValues clampedTarget(const CameraPose& target) const;
   ChannelValues glidePose(double seconds) const;
+  void leadAlongGlide(const ChannelValues& now, double horizon);
   void stepTransition(double dt, EyeState& eye);
   void place(const ChannelValues& pose, EyeState& eye);
   double smoothGroups(const InputSnapshot& input, double dt, const EyeFrame& frame,

@@ -1,10 +1,14 @@
 // The camera tick carrying out viewpoint requests as glides, against the fake simulator.
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "camera/camera_engine.h"
 #include "common/flat_earth.h"
+#include "common/pose_math.h"
 #include "tests/camera/fake_ports.h"
 
 namespace zelto::camera {
@@ -157,6 +161,113 @@ TEST_F(GlidingEngine, AViewpointPickedWhileItsViewIsEnteredIsTakenUp) {
   EXPECT_EQ(status.enteredRef[0], 4u);
   EXPECT_EQ(status.pose.anchorLatitudeDeg, 46.01);
   EXPECT_EQ(status.pose.offsetZ, 512);
+}
+
+
+// A glide as the module draws it: the camera thread ticks at uneven moments and each tick writes
+// its pose some milliseconds after it began; every frame shows the newest pose written by then,
+// carried forward along its rates. The picture must follow the eased curve at the frame's own
+// moment (its start on the frames' clock fitted, as a measure of the trace would).
+namespace picture {
+
+constexpr double kSecondsPerCount = 1e-6;  // the counter counts microseconds
+constexpr double kSpan = 16384;            // a quarter turn to the right, angle units
+std::int64_t writeMoment = 0;              // what the engine's clock reads while the tick writes
+std::int64_t readClock() { return writeMoment; }
+
+struct Written {
+  std::int64_t at;
+  PoseRecord pose;
+};
+
+struct Schedule {
+  const char* name;
+  double minTick, maxTick;  // seconds between ticks
+  double maxWrite;          // seconds from a tick's start to its pose's write
+  double stallAt;           // seconds into the glide when one tick comes late (or < 0)
+  double stallSeconds;
+};
+
+// The worst distance, in angle units, of the frames in [from, to] from the curve started at t0.
+double worstFrame(const std::vector<std::pair<double, double>>& frames, double t0, double from, double to) {
+  double worst = 0;
+  for (const auto& [t, heading] : frames) {
+    if (t < from || t > to) continue;
+    worst = std::max(worst, std::fabs(heading - kSpan * ease(Curve::Cubic, Easing::Out, t - t0)));
+  }
+  return worst;
+}
+
+}  // namespace picture
+
+TEST(GlideInThePicture, FollowsTheCurveAtEachFramesMomentWhateverTheTicks) {
+  using namespace picture;
+  const Schedule schedules[] = {
+      {"even ticks, quick writes", 0.010, 0.010, 0.001, -1, 0},
+      {"uneven ticks, slow writes", 0.008, 0.030, 0.015, -1, 0},
+      {"a stall of a quarter second", 0.008, 0.020, 0.008, 0.3, 0.25},
+  };
+  for (const Schedule& schedule : schedules) {
+    SCOPED_TRACE(schedule.name);
+    for (int run = 0; run < 20; ++run) {
+      testing::FakeSimulator sim;
+      testing::FakeInput input;
+      CameraEngine engine{sim, input, kSecondsPerCount, &readClock};
+      EffectLevelsRecord still;
+      still.aircraft[0] = still.aircraft[1] = EffectLevels{};
+      engine.setEffectLevels(still);
+      std::mt19937 random(run);
+      auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+      std::vector<Written> written;
+      double now = 1.0, last = now, requested = -1;
+      auto tick = [&](double at) {
+        writeMoment = std::llround((at + uniform(0, schedule.maxWrite)) / kSecondsPerCount);
+        const std::size_t before = sim.poses.size();
+        // The thread holds a tick's dt to 0.1 s; the counter tells the real time.
+        engine.tick(std::llround(at / kSecondsPerCount), written.empty(), false, std::min(at - last, kMaxTickSeconds));
+        last = at;
+        if (sim.poses.size() > before) written.push_back({std::max(writeMoment, sim.poses.back().timestamp), sim.poses.back()});
+      };
+      for (int i = 0; i < 50; ++i) tick(now += 0.01);
+      CameraPose target;
+      target.heading = kSpan;
+      target.zoom = 64;
+      engine.requestViewpoint({1, 5, 0, 0}, target, Curve::Cubic, Easing::Out, 1000, ViewKind::Interior);
+      requested = now;
+      bool stalled = false;
+      while (now < requested + 1.3) {
+        double step = uniform(schedule.minTick, schedule.maxTick);
+        if (schedule.stallAt >= 0 && !stalled && now - requested >= schedule.stallAt) {
+          step = schedule.stallSeconds;
+          stalled = true;
+        }
+        tick(now += step);
+      }
+      ASSERT_EQ(engine.readStatus().busy, 0u);
+
+      // Frames at 60 a second from a random phase: the newest pose written by then, carried on.
+      std::vector<std::pair<double, double>> frames;
+      for (double t = requested - 0.05 + uniform(0, 1.0 / 60); t < requested + 1.25; t += 1.0 / 60) {
+        const auto in = std::find_if(written.rbegin(), written.rend(), [&](const Written& w) {
+          return w.at * kSecondsPerCount <= t;
+        });
+        ASSERT_NE(in, written.rend());
+        const double age = counterAgeSeconds(std::llround(t / kSecondsPerCount), in->pose.timestamp, kSecondsPerCount);
+        frames.push_back({t, extrapolatePose(in->pose, age).angleUnits[0]});
+      }
+      // A stall longer than the module's lead freezes the picture for a moment; the glide must
+      // be back on its curve once the tick after the stall is written.
+      const double from = requested - 0.05, to = requested + 1.25;
+      const double stallFrom = requested + schedule.stallAt, stallTo = stallFrom + schedule.stallSeconds + 0.05;
+      auto worstOutsideStall = [&](double t0) {
+        if (schedule.stallAt < 0) return worstFrame(frames, t0, from, to);
+        return std::max(worstFrame(frames, t0, from, stallFrom), worstFrame(frames, t0, stallTo, to));
+      };
+      double best = 1e9;
+      for (double t0 = requested - 0.01; t0 <= requested + 0.06; t0 += 0.0001) best = std::min(best, worstOutsideStall(t0));
+      EXPECT_LT(best, 0.003 * kSpan) << "run " << run << ": " << best / kSpan * 100 << " % of the span";
+    }
+  }
 }
 
 }  // namespace

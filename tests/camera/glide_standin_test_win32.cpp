@@ -38,7 +38,7 @@ bool waitUntil(double seconds, Done done) {
 double wrapDeg(double d) { return d - 360.0 * std::floor((d + 180.0) / 360.0); }
 
 struct Frame {
-  double t;
+  double t;  // the frame's moment on the performance counter, seconds
   double headingDeg;  // the picture's line of sight relative to the aircraft, from the glide's start
 };
 
@@ -64,7 +64,10 @@ TEST(GlideInTheStandIn, ACubicOutTurnFollowsItsCurveInEveryFrame) {
   SimulatorLink link(system, secondsPerCounterTick());
   SimulatorLinkPort port(link);
   testing::FakeInput input;  // nobody touches a key
-  CameraEngine engine(port, input);
+  CameraEngine engine(port, input, secondsPerCounterTick(), &counterNow);  // as the program runs it
+  EffectLevelsRecord still;  // the camera's own pose, no shake laid on it
+  still.aircraft[0] = still.aircraft[1] = EffectLevels{};
+  engine.setEffectLevels(still);
   ASSERT_TRUE(engine.start());
   ASSERT_TRUE(waitUntil(30, [&] {
     const CameraStatus s = engine.readStatus();
@@ -101,8 +104,8 @@ TEST(GlideInTheStandIn, ACubicOutTurnFollowsItsCurveInEveryFrame) {
       haveStart = true;
     }
     const double along = wrapDeg(rel - startDeg);
-    if (firstMove < 0 && along > 0.01) firstMove = trace.number(row, "t");
-    frames.push_back({trace.number(row, "t"), along});
+    if (firstMove < 0 && along > 0.01) firstMove = trace.number(row, "clock");
+    frames.push_back({trace.number(row, "clock"), along});
   }
   ASSERT_GT(firstMove, 0) << "the picture never turned";
   std::vector<Frame> glide;

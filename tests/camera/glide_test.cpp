@@ -144,15 +144,21 @@ TEST_F(GlideTest, TheStartTickMovesNothingAndTheCurveIsFollowedAtItsOwnTimes) {
   EXPECT_EQ(begun.eye.offsetX, 100);
   EXPECT_FALSE(begun.positionChanged || begun.anglesChanged || begun.zoomChanged);
   EXPECT_TRUE(rig.transitionRunning());
+  // The velocity already leads along the curve's start, for the pose written in this tick.
+  EXPECT_NEAR(rig.combinedVelocity()[kChannelX], 1000 * ease(Curve::Cubic, Easing::Out, kGlideFirstLeadSeconds) / kGlideFirstLeadSeconds, 1e-6);
   double seconds = 0;
   for (double dt : {0.01, 0.05, 0.003, 0.1, 0.02, 0.0, 0.07}) {
     seconds += dt;
     tick({}, dt);
     EXPECT_NEAR(rig.channel(kChannelX).value, 100 + 1000 * ease(Curve::Cubic, Easing::Out, seconds), 1e-9) << seconds;
   }
-  // The velocity leads to the next tick's point on the curve.
+  // The velocity leads over the tick just run (0.07 s), held to 0.05 s, along the curve.
   const double v = rig.combinedVelocity()[kChannelX];
-  EXPECT_NEAR(v, 1000 * (ease(Curve::Cubic, Easing::Out, seconds + 0.07) - ease(Curve::Cubic, Easing::Out, seconds)) / 0.07, 1e-6);
+  EXPECT_NEAR(v, 1000 * (ease(Curve::Cubic, Easing::Out, seconds + 0.05) - ease(Curve::Cubic, Easing::Out, seconds)) / 0.05, 1e-6);
+  // A glide that sets out later (its first pose written 5 ms into the tick) keeps its own time.
+  rig.delayTransition(0.005);
+  tick({}, 0.02);
+  EXPECT_NEAR(rig.channel(kChannelX).value, 100 + 1000 * ease(Curve::Cubic, Easing::Out, seconds + 0.015), 1e-9);
 }
 
 TEST_F(GlideTest, EdgeCases) {
