@@ -262,15 +262,13 @@ ChannelValues CameraRig::glidePose(double seconds) const {
 
 // The velocity from `now` (the pose at the glide's elapsed time) to the curve `horizon` later:
 // the module extrapolates with it between ticks, and input that ends the glide carries on from it.
+// Near the end it reaches the end pose only after the whole horizon, so that the picture does not
+// run on past the end while the tick that ends the glide is still to come.
 void CameraRig::leadAlongGlide(const ChannelValues& now, double horizon) {
   const TransitionState& glide = transition_;
-  const double ahead = std::min(glide.elapsed + horizon, glide.duration);
-  if (!(ahead > glide.elapsed)) return;
-  const ChannelValues next = glidePose(ahead);
+  const ChannelValues next = glidePose(std::min(glide.elapsed + horizon, glide.duration));
   // Both headings are unwrapped, so their difference is the short way already.
-  for (int i = kChannelX; i <= kChannelBank; ++i) {
-    combinedVelocity_[i] = (next[i] - now[i]) / (ahead - glide.elapsed);
-  }
+  for (int i = kChannelX; i <= kChannelBank; ++i) combinedVelocity_[i] = (next[i] - now[i]) / horizon;
   combinedVelocity_[kChannelZoom] = 0;  // the zoom is set directly each tick
 }
 

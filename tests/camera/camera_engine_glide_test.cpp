@@ -182,6 +182,7 @@ struct Written {
 
 struct Schedule {
   const char* name;
+  Easing easing;            // of a cubic curve: Out sets out steeply, In arrives steeply
   double minTick, maxTick;  // seconds between ticks
   double maxWrite;          // seconds from a tick's start to its pose's write
   double stallAt;           // seconds into the glide when one tick comes late (or < 0)
@@ -189,11 +190,12 @@ struct Schedule {
 };
 
 // The worst distance, in angle units, of the frames in [from, to] from the curve started at t0.
-double worstFrame(const std::vector<std::pair<double, double>>& frames, double t0, double from, double to) {
+double worstFrame(const std::vector<std::pair<double, double>>& frames, Easing easing, double t0, double from,
+                  double to) {
   double worst = 0;
   for (const auto& [t, heading] : frames) {
     if (t < from || t > to) continue;
-    worst = std::max(worst, std::fabs(heading - kSpan * ease(Curve::Cubic, Easing::Out, t - t0)));
+    worst = std::max(worst, std::fabs(heading - kSpan * ease(Curve::Cubic, easing, t - t0)));
   }
   return worst;
 }
@@ -203,9 +205,11 @@ double worstFrame(const std::vector<std::pair<double, double>>& frames, double t
 TEST(GlideInThePicture, FollowsTheCurveAtEachFramesMomentWhateverTheTicks) {
   using namespace picture;
   const Schedule schedules[] = {
-      {"even ticks, quick writes", 0.010, 0.010, 0.001, -1, 0},
-      {"uneven ticks, slow writes", 0.008, 0.030, 0.015, -1, 0},
-      {"a stall of a quarter second", 0.008, 0.020, 0.008, 0.3, 0.25},
+      {"even ticks, quick writes", Easing::Out, 0.010, 0.010, 0.001, -1, 0},
+      {"uneven ticks, slow writes", Easing::Out, 0.008, 0.030, 0.015, -1, 0},
+      {"a stall of a quarter second", Easing::Out, 0.008, 0.020, 0.008, 0.3, 0.25},
+      // The picture must not run on past the end before the tick that ends the glide comes.
+      {"a steep arrival", Easing::In, 0.010, 0.010, 0.001, -1, 0},
   };
   for (const Schedule& schedule : schedules) {
     SCOPED_TRACE(schedule.name);
@@ -232,7 +236,7 @@ TEST(GlideInThePicture, FollowsTheCurveAtEachFramesMomentWhateverTheTicks) {
       CameraPose target;
       target.heading = kSpan;
       target.zoom = 64;
-      engine.requestViewpoint({1, 5, 0, 0}, target, Curve::Cubic, Easing::Out, 1000, ViewKind::Interior);
+      engine.requestViewpoint({1, 5, 0, 0}, target, Curve::Cubic, schedule.easing, 1000, ViewKind::Interior);
       requested = now;
       bool stalled = false;
       while (now < requested + 1.3) {
@@ -260,8 +264,9 @@ TEST(GlideInThePicture, FollowsTheCurveAtEachFramesMomentWhateverTheTicks) {
       const double from = requested - 0.05, to = requested + 1.25;
       const double stallFrom = requested + schedule.stallAt, stallTo = stallFrom + schedule.stallSeconds + 0.05;
       auto worstOutsideStall = [&](double t0) {
-        if (schedule.stallAt < 0) return worstFrame(frames, t0, from, to);
-        return std::max(worstFrame(frames, t0, from, stallFrom), worstFrame(frames, t0, stallTo, to));
+        if (schedule.stallAt < 0) return worstFrame(frames, schedule.easing, t0, from, to);
+        return std::max(worstFrame(frames, schedule.easing, t0, from, stallFrom),
+                        worstFrame(frames, schedule.easing, t0, stallTo, to));
       };
       double best = 1e9;
       for (double t0 = requested - 0.01; t0 <= requested + 0.06; t0 += 0.0001) best = std::min(best, worstOutsideStall(t0));
