@@ -29,6 +29,13 @@ zelto_wine_init() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
       </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.zelto-crashes"
   fi
+  if [ ! -f "$WINEPREFIX/.zelto-unmanaged" ]; then
+    # Windows not handed to a window manager: the headless display has none, and Wine waits two
+    # seconds for a missing manager's answer each time a managed window is hidden (every message
+    # box answered, every dialog closed).
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+      </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.zelto-unmanaged"
+  fi
 }
 
 # zelto_wine_warm: one persistent wineserver, with Wine's own service processes started here
