@@ -264,6 +264,14 @@ bool readAirportCache(const std::wstring& path, AirportDatabase& database) {
   return parseAirportCache(bytes, database);
 }
 
+bool readAirportCache(const std::wstring& path, std::uint64_t fingerprint, AirportDatabase& database) {
+  std::vector<std::uint8_t> bytes;
+  if (readWholeFile(path, kMaxAirportCacheBytes, bytes) != FileReadStatus::Read) return false;
+  CacheReader header(bytes);
+  const bool built = header.expect(kMagic) && header.u32() == kVersion && header.u64() == fingerprint;
+  return built && parseAirportCache(bytes, database);
+}
+
 bool writeAirportCache(const std::wstring& path, const AirportDatabase& database) {
   AtomicFileWriter file(path);
   return encodeAirportCache(database, kCachePieceBytes,

@@ -28,6 +28,9 @@ bool parseAirportCache(std::span<const std::uint8_t> bytes, AirportDatabase& dat
 
 // The file on disk: false when missing, unreadable or invalid (then `database` is untouched).
 bool readAirportCache(const std::wstring& path, AirportDatabase& database);
+// The same, and false as well when the file was built from other scenery than `fingerprint`:
+// such a file is not parsed, since it would be replaced anyway.
+bool readAirportCache(const std::wstring& path, std::uint64_t fingerprint, AirportDatabase& database);
 bool writeAirportCache(const std::wstring& path, const AirportDatabase& database);
 
 }  // namespace zelto::airports

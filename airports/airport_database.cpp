@@ -19,13 +19,14 @@ class FlatDistance {
         longitude_(origin.longitude),
         eastPerDegree_(metresPerDegreeLongitude(origin.latitude)) {}
 
-  double to(double latitude, double longitude) const { return toMoved(latitude, longitude, 0, 0); }
+  // Squared distances: the root of the largest is the largest root, exactly, and costs one root.
+  double squaredTo(double latitude, double longitude) const { return squaredToMoved(latitude, longitude, 0, 0); }
 
-  // The distance to the point `north` and `east` metres from (latitude, longitude).
-  double toMoved(double latitude, double longitude, double north, double east) const {
+  // To the point `north` and `east` metres from (latitude, longitude).
+  double squaredToMoved(double latitude, double longitude, double north, double east) const {
     const double dn = (latitude - latitude_) * sim::kMetresPerDegreeLatitude + north;
     const double de = wrapLongitudeDeg(longitude - longitude_) * eastPerDegree_ + east;
-    return std::sqrt(de * de + dn * dn);
+    return de * de + dn * dn;
   }
 
  private:
@@ -38,18 +39,18 @@ class FlatDistance {
 
 double airportExtent(const AirportRecord& airport) {
   const FlatDistance distance(airport);
-  double extent = 0;
-  if (airport.hasTower) extent = distance.to(airport.towerLatitude, airport.towerLongitude);
+  double squared = 0;
+  if (airport.hasTower) squared = distance.squaredTo(airport.towerLatitude, airport.towerLongitude);
   for (const RunwayRecord& runway : airport.runways) {
     const double half = runway.length / 2.0;
     const double north = half * std::cos(runway.heading * kDegToRad);
     const double east = half * std::sin(runway.heading * kDegToRad);
-    extent = std::max({extent, distance.toMoved(runway.latitude, runway.longitude, north, east),
-                       distance.toMoved(runway.latitude, runway.longitude, -north, -east)});
+    squared = std::max({squared, distance.squaredToMoved(runway.latitude, runway.longitude, north, east),
+                        distance.squaredToMoved(runway.latitude, runway.longitude, -north, -east)});
   }
   for (const ParkingRecord& parking : airport.parkings)
-    extent = std::max(extent, distance.to(parking.latitude, parking.longitude));
-  return extent;
+    squared = std::max(squared, distance.squaredTo(parking.latitude, parking.longitude));
+  return std::sqrt(squared);
 }
 
 namespace {

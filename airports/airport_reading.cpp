@@ -35,7 +35,7 @@ void readAirports(SceneryFileSystem& files, const std::wstring& simulatorFolder,
     setState(words, AirportState::Failed);
     return;
   }
-  if (readAirportCache(cachePath, database) && database.fingerprint() == scan.fingerprint) {
+  if (readAirportCache(cachePath, scan.fingerprint, database)) {
     setState(words, AirportState::Ready);
     return;
   }

@@ -1,6 +1,7 @@
 #include "airports/scenery_file.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "airports/field_view.h"
 #include "airports/prefetch.h"
@@ -225,17 +226,20 @@ double unpackLongitude(std::uint32_t packed) { return packed * 360.0 / 805306368
 double unpackLatitude(std::uint32_t packed) { return 90.0 - packed * 180.0 / 536870912.0; }
 
 std::string unpackIdent(std::uint32_t packed) {
-  std::string reversed;
+  // Base-38 digits, most significant first: 27 bits hold at most six.
+  char digits[8];
+  std::size_t first = sizeof digits;
   for (std::uint32_t value = packed >> 5; value != 0; value /= 38) {
     const std::uint32_t code = value % 38;
-    if (code < 2) reversed += ' ';
-    else if (code < 12) reversed += static_cast<char>('0' + (code - 2));
-    else reversed += static_cast<char>('A' + (code - 12));
+    char c = ' ';
+    if (code >= 12) c = static_cast<char>('A' + (code - 12));
+    else if (code >= 2) c = static_cast<char>('0' + (code - 2));
+    digits[--first] = c;
   }
-  const std::string text(reversed.rbegin(), reversed.rend());
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::string_view text(digits + first, sizeof digits - first);
+  const auto start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
 }
 
 }  // namespace zelto::airports

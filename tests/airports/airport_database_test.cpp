@@ -160,6 +160,13 @@ TEST_F(AirportCacheFile, WrittenThroughTmpAndReadBack) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "airports.dat.tmp"));
   ASSERT_TRUE(readAirportCache(path, db));
   EXPECT_EQ(db.records(), sampleDatabase().records());
+  // Asked for the scenery it was built from, or for other scenery (then left as it was).
+  AirportDatabase other;
+  other.merge(airport("KEEP", ""));
+  EXPECT_FALSE(readAirportCache(path, 0x0123456789ABCDEEull, other));
+  EXPECT_EQ(other.records().size(), 1u);
+  ASSERT_TRUE(readAirportCache(path, 0x0123456789ABCDEFull, other));
+  EXPECT_EQ(other.records(), sampleDatabase().records());
 }
 
 // Larger than the pieces the file is written in, with one airport larger than a piece itself.
