@@ -11,6 +11,8 @@ namespace {
 
 std::uint64_t join(DWORD low, DWORD high) { return (std::uint64_t{high} << 32) | low; }
 
+constexpr std::uint64_t kMapFromBytes = 1 << 20;
+
 class Win32SceneryFile final : public SceneryFile {
  public:
   Win32SceneryFile(HANDLE handle, std::uint64_t size) : handle_(handle), size_(size) {}
@@ -23,9 +25,12 @@ class Win32SceneryFile final : public SceneryFile {
   Win32SceneryFile& operator=(const Win32SceneryFile&) = delete;
 
   std::uint64_t size() const override { return size_; }
-  // While the view exists the system refuses to cut the file short under it.
+  // While the view exists the system refuses to cut the file short under it. Smaller files are
+  // read instead: a mapping and its view cost more to make and drop than copying a megabyte
+  // (under Wine several hundred microseconds a file, which over a few hundred files outweighed
+  // the reading itself).
   std::span<const std::uint8_t> map() override {
-    if (view_ == nullptr && mapping_ == nullptr && size_ > 0) {
+    if (view_ == nullptr && mapping_ == nullptr && size_ >= kMapFromBytes) {
       mapping_ = CreateFileMappingW(handle_, nullptr, PAGE_READONLY, 0, 0, nullptr);
       if (mapping_ != nullptr) view_ = MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0);
     }

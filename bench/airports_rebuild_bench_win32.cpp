@@ -1,6 +1,6 @@
 // The airport rebuild under Windows (Wine): the reading thread's whole work over the world
 // scenery through the Win32 file and profile functions, beside a plain read of the same files;
-// medians of wall time and of the process's CPU time.
+// the median wall time and the mean of the process's CPU time.
 //   airports_rebuild_bench [repetitions]      (the worlds generated into the win32 build tree)
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "airports/airport_reading.h"
@@ -30,19 +31,22 @@ double processCpuMs() {
   return ms(kernel) + ms(user);
 }
 
-template <typename Work>
-Times median(int repetitions, Work work) {
-  std::vector<double> wall, cpu;
+// The median wall time, and the mean CPU time: the process's times advance in steps of 10 ms or
+// more, so a median of them says little. `prepare` runs before each repetition, untimed.
+template <typename Prepare, typename Work>
+Times measureRuns(int repetitions, Prepare prepare, Work work) {
+  std::vector<double> wall;
+  double cpu = 0;
   for (int i = 0; i < repetitions; ++i) {
+    prepare();
     const std::int64_t start = zelto::counterNow();
     const double cpuStart = processCpuMs();
     work();
     wall.push_back((zelto::counterNow() - start) * zelto::secondsPerCounterTick() * 1e3);
-    cpu.push_back(processCpuMs() - cpuStart);
+    cpu += processCpuMs() - cpuStart;
   }
   std::sort(wall.begin(), wall.end());
-  std::sort(cpu.begin(), cpu.end());
-  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+  return {wall[wall.size() / 2], cpu / repetitions};
 }
 
 void measure(const std::wstring& world, int repetitions) {
@@ -53,7 +57,7 @@ void measure(const std::wstring& world, int repetitions) {
     std::exit(1);
   }
   std::vector<std::uint8_t> buffer;
-  const Times plain = median(repetitions, [&] {
+  const Times plain = measureRuns(repetitions, [] {}, [&] {
     for (const SceneryAreaFiles& area : scan.areas)
       for (const SceneryFileEntry& file : area.files) {
         const std::unique_ptr<SceneryFile> f = files->open(file.path);
@@ -63,12 +67,15 @@ void measure(const std::wstring& world, int repetitions) {
   });
   const std::wstring cache = (std::filesystem::temp_directory_path() / "zelto-airports-bench.dat").wstring();
   std::size_t airports = 0;
-  const Times rebuild = median(repetitions, [&] {
+  std::unique_ptr<AirportDatabase> database;
+  const auto prepare = [&] {
     DeleteFileW(cache.c_str());
-    AirportDatabase database;
+    database = std::make_unique<AirportDatabase>();  // freeing the last one is not part of building this one
+  };
+  const Times rebuild = measureRuns(repetitions, prepare, [&] {
     AirportProgressWords words;
-    readAirports(*files, world, cache, database, words);
-    airports = database.records().size();
+    readAirports(*files, world, cache, *database, words);
+    airports = database->records().size();
   });
   DeleteFileW(cache.c_str());
   std::printf("%ls: %zu files, %zu airports\n  plain read %.1f ms wall, %.1f ms CPU\n"
@@ -80,7 +87,7 @@ void measure(const std::wstring& world, int repetitions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   measure(L"" ZELTO_WORLD_SCENERY, repetitions);
   measure(L"" ZELTO_WORLD_DETAIL_SCENERY, repetitions);
   return 0;

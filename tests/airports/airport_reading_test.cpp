@@ -8,6 +8,7 @@
 
 #include "airports/airport_cache.h"
 #include "airports/airport_reading.h"
+#include "airports/scenery_file.h"
 #include "airports/scenery_scan.h"
 #include "tests/support/temp_folder.h"
 #include "tools/scenery_gen/bgl_writer.h"
@@ -238,6 +239,37 @@ TEST(RealSceneryFiles, LaterSimulatorsFilesYieldNoAirports) {
     ++seen;
   }
   EXPECT_GE(seen, 10);
+}
+
+// The system's files may map a large file and read a small one: both give what a walk over the
+// file's bytes gives.
+TEST_F(AirportReadingTest, LargeAndSmallFilesReadAlike) {
+  gen::Subsection sub;
+  for (int i = 0; i < 40; ++i) {
+    gen::AirportPlan plan;
+    ASSERT_TRUE(gen::packIdent("L" + std::to_string(i), plan.packedIdent));
+    plan.nameParts = {"Large " + std::to_string(i)};
+    plan.latitude = i;
+    plan.runways.push_back({});
+    plan.detailBytes = i == 39 ? 6 : 32768;  // other data between the airports, over a megabyte in all
+    const gen::Bytes record = gen::airportRecord(plan);
+    sub.data.insert(sub.data.end(), record.begin(), record.end());
+    ++sub.recordCount;
+  }
+  const gen::Bytes large = gen::sceneryFile({{gen::kAirportSectionType, {sub}}});
+  ASSERT_GT(large.size(), 1u << 20);
+  writeFile("large.bgl", large);
+  const gen::Bytes small = fileWith({{"AAA", "Small A"}, {"BBB", "Small B"}});
+  writeFile("small.bgl", small);
+  std::unique_ptr<SceneryFileSystem> files = makeSystemSceneryFiles();
+  std::vector<std::uint8_t> buffer;
+  for (const auto& [name, bytes] : {std::pair{"large.bgl", large}, std::pair{"small.bgl", small}}) {
+    std::vector<AirportRecord> expected, read;
+    readSceneryAirports(bytes, expected);
+    readSceneryFile(*files, (folder_ / name).wstring(), buffer, read);
+    EXPECT_EQ(read, expected) << name;
+    EXPECT_FALSE(read.empty()) << name;
+  }
 }
 
 TEST(AirportProgress, WholePercent) {
