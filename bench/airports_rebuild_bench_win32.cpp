@@ -88,7 +88,7 @@ void measure(const std::wstring& world, int repetitions) {
 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  measure(L"" ZELTO_WORLD_SCENERY, repetitions);
-  measure(L"" ZELTO_WORLD_DETAIL_SCENERY, repetitions);
+  measure(L"" ZELTO_WORLD_DETAIL_SCENERY, repetitions);  // shaped like real files: the one judged
+  measure(L"" ZELTO_WORLD_SCENERY, repetitions);         // airports alone, beside it
   return 0;
 }
