@@ -170,7 +170,15 @@ void StandIn::frame(double dtSeconds) {
     updateSim1Variables_(values, kVariableCount);
   }
   finishLoadingIfDue();
-  if (loadingUntil_ < 0) runViews();
+  // The trace stamps the picture's moment: when the camera stages ask for the view, which can be
+  // well after the frame began on a loaded machine.
+  cameraCounter_ = lastFrameCounter_;
+  if (loadingUntil_ < 0) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    cameraCounter_ = now.QuadPart;
+    runViews();
+  }
   writeTrace(camera_);
   render(camera_);
 }
@@ -198,7 +206,7 @@ void StandIn::writeTrace(const CameraFrame& camera) {
   const ViewObject view(view_);
   TraceRow row;
   row.timeSeconds = simSeconds_;
-  row.clockSeconds = static_cast<double>(lastFrameCounter_) / frequency_.QuadPart;
+  row.clockSeconds = static_cast<double>(cameraCounter_) / frequency_.QuadPart;
   row.mode = view.mode();
   row.recordNumber = view.recordNumber();
   row.eyeOffset = view.eyeOffset();

@@ -40,8 +40,9 @@ struct UndockedTrace {
 
 struct TraceRow {
   double timeSeconds = 0;
-  // The frame's moment on the machine's performance counter, in seconds: the same clock in every
-  // process, so a test can place its own input among the frames exactly.
+  // The frame's moment on the machine's performance counter, in seconds: when its camera stages
+  // began (the moment the picture shows). The same clock in every process, so a test can place
+  // its own input among the frames exactly.
   double clockSeconds = 0;
   std::uint32_t mode = 0;
   std::uint32_t recordNumber = 0;
