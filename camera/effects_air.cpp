@@ -48,9 +48,11 @@ void AirForcing::turbulence(const AirStep& in, const AircraftFactors& f, double 
   const double v = std::max(in.trueAirspeedMs, kMinTurbulenceAirspeedMs);
   const double corner = std::clamp(in.heightAboveGroundMetres, kMinCornerHeightMetres,
                                    kMaxCornerHeightMetres) / v;
-  const double vertical = gust_[0].step(rng_, strength, corner, h);
-  const double sideways = gust_[1].step(rng_, strength, 2 * corner, h);
-  const double pitching = gust_[2].step(rng_, strength, corner, h);
+  // Air that changes slowly (high up, flying fast) is ridden through; its quick part is felt.
+  const NoiseSpread felt = NoiseSpread::WithinCorner;
+  const double vertical = gust_[0].step(rng_, strength, corner, h, felt);
+  const double sideways = gust_[1].step(rng_, strength, 2 * corner, h, felt);
+  const double pitching = gust_[2].step(rng_, strength, corner, h, felt);
   feel.accel[1] += kVerticalGustWeight * v * f.gustGain * vertical;
   feel.accel[0] += kLateralGustWeight * v * f.gustGain * sideways;
   feel.angular[2] += kRollGustWeight * v * f.gustGain * f.rollFactor * sideways;

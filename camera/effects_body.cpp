@@ -27,13 +27,21 @@ constexpr double kMaxDamping = 0.95;
 constexpr double kMaxProgression = 9.0;  // the progressive spring stiffens at most ninefold
 constexpr double kAdaptFrequencyLow = 0.85, kAdaptFrequencyHigh = 1.15;
 constexpr double kAdaptDampingLow = 0.85, kAdaptDampingHigh = 1.25;
+constexpr int kRestIterations = 30;
+// The neck's muscles (a mount's own settling) take up any load on the head's rotations that
+// lasts: the rotational springs feel only its changes, faster than this.
+constexpr double kPostureSeconds = 0.4;
+
+// The progressive spring's stiffening at travel x.
+double progression(double x, double reference) {
+  if (reference <= 0) return 1.0;
+  return std::min(1.0 + (x / reference) * (x / reference), kMaxProgression);
+}
 
 // x'' = -input - 2 zeta w x' - w^2 k x, semi-implicit; held at the travel limit.
 void springStep(double& x, double& v, double input, double omega, double zeta, double reference,
                 double limit, double h) {
-  double k = 1.0;
-  if (reference > 0) k = std::min(1.0 + (x / reference) * (x / reference), kMaxProgression);
-  const double acc = -input - 2.0 * zeta * omega * v - omega * omega * k * x;
+  const double acc = -input - 2.0 * zeta * omega * v - omega * omega * progression(x, reference) * x;
   v += acc * h;
   x += v * h;
   if (x > limit) {
@@ -43,6 +51,19 @@ void springStep(double& x, double& v, double input, double omega, double zeta, d
     x = -limit;
     v = 0;
   }
+}
+
+// Where the spring rests under a steady input: w^2 k(x) x = -input, by Newton's steps from the
+// linear spring's rest (the progressive spring only stiffens, so they close in from outside).
+double springRest(double input, double omega, double reference, double limit) {
+  const double w2 = omega * omega;
+  double x = -input / w2;
+  for (int i = 0; i < kRestIterations && reference > 0; ++i) {
+    const double k = progression(x, reference);
+    const double slope = w2 * (k < kMaxProgression ? 1.0 + 3.0 * (x / reference) * (x / reference) : k);
+    x -= (w2 * k * x + input) / slope;
+  }
+  return std::clamp(x, -limit, limit);
 }
 
 // Turns the point p by bank (about forward), then pitch (about right), then heading (about up).
@@ -86,14 +107,48 @@ void BodyModel::adapt(const BodyParameters& p, const double (&input)[3], double 
   adaptDamping_ = kAdaptDampingLow + (kAdaptDampingHigh - kAdaptDampingLow) * s;
 }
 
+void BodyModel::sustainedRemoved(const BodyParameters& p, const BodyInput& in,
+                                 double (&input)[3]) const {
+  for (int i = 0; i < 3; ++i) input[i] = in.accel[i] - p[kSustainedShare + i] * sustained_[i];
+}
+
+// The aircraft's angular acceleration and the forcings, and the head's mass on its lever arms
+// (its centre of mass above, ahead of and beside the neck's pivot): a push forward pitches the
+// head back, a g load tips it forward, a push to the right tips it and, the centre of mass being
+// ahead of the neck, yaws it.
+void BodyModel::rotationalDrive(const BodyParameters& p, const BodyInput& in,
+                                const double (&input)[3], double (&drive)[3]) const {
+  const double mass = p[kHeadMass];
+  const double up = p[kLever], ahead = p[kLever + 1];
+  const double lever[3] = {
+      mass * ahead * input[0] / p[kMomentOfInertia + 1],
+      mass * (-up * input[2] + ahead * input[1]) / p[kMomentOfInertia],
+      p[kThirdRotationShare] * mass * up * input[0] / p[kMomentOfInertia + 2]};
+  for (int i = 0; i < 3; ++i) drive[i] = p[kAngularGain] * in.angular[i] + lever[i];
+}
+
+void BodyModel::settle(const BodyParameters& p, const BodyInput& in, double stiffness) {
+  settled_ = true;
+  for (int i = 0; i < 3; ++i) sustained_[i] = in.accel[i];
+  double input[3];
+  sustainedRemoved(p, in, input);
+  for (int i = 0; i < 3; ++i) average_[i] = input[i];
+  adapt(p, input, 0.0);  // no activity yet: the neck starts relaxed
+  rotationalDrive(p, in, input, held_);
+  const SpringFrequencies f = springFrequencies(p, stiffness);
+  for (int i = 0; i < 3; ++i) {
+    x_[i] = springRest(input[i], kTwoPi * f.translation[i] * adaptFrequency_, p[kTransReference + i],
+                       p[kTravelLimit]);
+  }
+}
+
 void BodyModel::step(const BodyParameters& p, const BodyInput& in, double stiffness, double h) {
   if (h <= 0) return;
+  if (!settled_) settle(p, in, stiffness);
   const double aSustained = lagFraction(h, p[kSustainedSeconds]);
+  for (int i = 0; i < 3; ++i) sustained_[i] += aSustained * (in.accel[i] - sustained_[i]);
   double input[3];
-  for (int i = 0; i < 3; ++i) {
-    sustained_[i] += aSustained * (in.accel[i] - sustained_[i]);
-    input[i] = in.accel[i] - p[kSustainedShare + i] * sustained_[i];
-  }
+  sustainedRemoved(p, in, input);
   adapt(p, input, h);
   const SpringFrequencies f = springFrequencies(p, stiffness);
   for (int i = 0; i < 3; ++i) {
@@ -101,18 +156,12 @@ void BodyModel::step(const BodyParameters& p, const BodyInput& in, double stiffn
                std::min(p[kTransDamping + i] * adaptDamping_, kMaxDamping), p[kTransReference + i],
                p[kTravelLimit], h);
   }
-  // The head's mass on its lever arms (its centre of mass above, ahead of and beside the neck's
-  // pivot): a push forward pitches the head back, a g load tips it forward, a push to the right
-  // tips it and, the centre of mass being ahead of the neck, yaws it.
-  const double mass = p[kHeadMass];
-  const double up = p[kLever], ahead = p[kLever + 1];
-  const double drive[3] = {
-      mass * ahead * input[0] / p[kMomentOfInertia + 1],
-      mass * (-up * input[2] + ahead * input[1]) / p[kMomentOfInertia],
-      p[kThirdRotationShare] * mass * up * input[0] / p[kMomentOfInertia + 2]};
+  double drive[3];
+  rotationalDrive(p, in, input, drive);
+  const double aPosture = lagFraction(h, kPostureSeconds);
   for (int i = 0; i < 3; ++i) {
-    springStep(theta_[i], omega_[i], p[kAngularGain] * in.angular[i] + drive[i],
-               kTwoPi * f.rotation[i] * adaptFrequency_,
+    held_[i] += aPosture * (drive[i] - held_[i]);
+    springStep(theta_[i], omega_[i], drive[i] - held_[i], kTwoPi * f.rotation[i] * adaptFrequency_,
                std::min(p[kRotDamping + i] * adaptDamping_, kMaxDamping), p[kRotReference + i],
                p[kRotLimit], h);
   }

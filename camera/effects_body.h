@@ -66,6 +66,8 @@ struct EyeEffect {
 class BodyModel {
  public:
   void reset() { *this = BodyModel{}; }
+  // The first step after a reset starts from rest under its input: the springs at their
+  // equilibrium and the slow filters at the input, so entering a view shows no settling.
   void step(const BodyParameters& p, const BodyInput& in, double stiffness, double h);
   // One-time velocity changes (m/s up; rad/s pitch and bank).
   void kick(double upRate, double pitchRate, double bankRate);
@@ -78,10 +80,16 @@ class BodyModel {
 
  private:
   void adapt(const BodyParameters& p, const double (&input)[3], double h);
+  void settle(const BodyParameters& p, const BodyInput& in, double stiffness);
+  void sustainedRemoved(const BodyParameters& p, const BodyInput& in, double (&input)[3]) const;
+  void rotationalDrive(const BodyParameters& p, const BodyInput& in, const double (&input)[3],
+                       double (&drive)[3]) const;
 
+  bool settled_ = false;
   double x_[3] = {}, v_[3] = {};
   double theta_[3] = {}, omega_[3] = {};
   double sustained_[3] = {};
+  double held_[3] = {};  // the rotational load the neck (the mount) has taken up
   double average_[3] = {};
   double activity_ = 0;
   double adaptFrequency_ = 1, adaptDamping_ = 1;

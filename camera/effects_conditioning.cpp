@@ -125,6 +125,18 @@ void SampleConditioner::ingest(const EffectsInput& in) {
   followStall(in, delta, suspended);
 }
 
+void SampleConditioner::feltAcceleration(const EffectsInput& in, const Attitude& attitude,
+                                         const double (&worldAccel)[3]) {
+  const double felt[3] = {worldAccel[0], worldAccel[1] + kGravity, worldAccel[2]};
+  toBody(attitude, felt, accelInput_);
+  if (in.time < holdVerticalUntil_) {
+    accelInput_[1] = heldVertical_;
+  } else {
+    accelInput_[1] = (in.gForce - 1.0) * kGravity;
+  }
+  for (double& a : accelInput_) a = std::clamp(a, -kMaxFeltAccel, kMaxFeltAccel);
+}
+
 void SampleConditioner::conditionMotion(const EffectsInput& in, double delta, bool suspended) {
   const Attitude attitude = attitudeOf(in.headingDeg, in.pitchDeg, in.bankDeg);
   if (!suspended) {
@@ -132,14 +144,7 @@ void SampleConditioner::conditionMotion(const EffectsInput& in, double delta, bo
     for (int i = 0; i < 3; ++i) {
       world[i] = (in.worldVelocityFps[i] - previous_.worldVelocityFps[i]) * kMetresPerFoot / delta;
     }
-    world[1] += kGravity;
-    toBody(attitude, world, accelInput_);
-    if (in.time < holdVerticalUntil_) {
-      accelInput_[1] = heldVertical_;
-    } else {
-      accelInput_[1] = (in.gForce - 1.0) * kGravity;
-    }
-    for (double& a : accelInput_) a = std::clamp(a, -kMaxFeltAccel, kMaxFeltAccel);
+    feltAcceleration(in, attitude, world);
     double rate[3];
     bodyRates(attitude, attitude_, delta, rate);
     for (int i = 0; i < 3; ++i) {
@@ -150,6 +155,18 @@ void SampleConditioner::conditionMotion(const EffectsInput& in, double delta, bo
       rateInput_[i] = rate[i];
     }
     ratePrimed_ = true;
+    if (!motionKnown_) {
+      // The first motion the samples tell: the filters start at it rather than rising from
+      // nothing, as if the aircraft had flown so all along.
+      for (int i = 0; i < 3; ++i) {
+        accelFilter_[i].reset(accelInput_[i]);
+        rateFilter_[i].reset(rateInput_[i]);
+        motion_.accel[i] = accelInput_[i];
+        motion_.angularRate[i] = rateInput_[i];
+      }
+      motionTime_ = previous_.time;
+      motionKnown_ = true;
+    }
   } else {
     ratePrimed_ = false;  // the rate before the gap is no base for a derivative
   }

@@ -33,6 +33,8 @@ class SampleConditioner {
 
   // True from the first valid sample after a reset (or after slew ends) on.
   bool seen() const { return seen_; }
+  // True once two samples (without a gap between them) have told how the aircraft moves.
+  bool motionKnown() const { return motionKnown_; }
   // The time of the newest valid sample, kept through slew; negative before any.
   double newestTime() const { return newestTime_; }
   bool slewing() const { return slewing_; }
@@ -50,12 +52,16 @@ class SampleConditioner {
   double takeJolt();
 
  private:
+  // The felt acceleration (into accelInput_) for the aircraft's world acceleration (m/s^2).
+  void feltAcceleration(const EffectsInput& in, const Attitude& attitude,
+                        const double (&worldAccel)[3]);
   void conditionMotion(const EffectsInput& in, double delta, bool suspended);
   void followWind(const EffectsInput& in, double delta);
   void followTouchdown(const EffectsInput& in, double delta);
   void followStall(const EffectsInput& in, double delta, bool suspended);
 
   bool seen_ = false;
+  bool motionKnown_ = false;
   bool slewing_ = false;
   double newestTime_ = -1;
   EffectsInput newest_;

@@ -46,8 +46,12 @@ void EffectsEngine::resetEffects() {
   ground_.reset();
   air_.reset();
   vibration_.reset();
-  fade_ = 0;
+  // A view is entered at full strength and at rest: the slew fade only fades out for slew and
+  // back in after it, and the hold starts where it would have come to rest.
+  fade_ = 1;
   holdDeg_ = 0;
+  holdSettled_ = false;
+  modelRan_ = false;
   output_ = previous_ = EffectsOutput{};
 }
 
@@ -123,7 +127,8 @@ void EffectsEngine::runSubsteps(const EffectScales& levels, const BodyParameters
     }
     body.angular[1] += groundFeel.pitch;
     body.angular[2] += groundFeel.bank;
-    body_.step(p, body, levels.stiffness, h);
+    // Until the samples tell how the aircraft moves, the body waits: it settles on the first.
+    if (conditioner_.motionKnown()) body_.step(p, body, levels.stiffness, h);
   }
 }
 
@@ -134,6 +139,10 @@ double EffectsEngine::followHorizon(const EffectScales& levels, double dt) {
   const double w = std::clamp((std::fabs(bank) - kHoldFadeStartDeg) / kHoldFadeSpanDeg, 0.0, 1.0);
   const double target = std::clamp(levels.horizonHold * kHoldShare * bank * (1.0 - smoothstep01(w)),
                                    -kMaxHoldDeg, kMaxHoldDeg);
+  if (!holdSettled_ && conditioner_.seen()) {
+    holdDeg_ = target;
+    holdSettled_ = true;
+  }
   holdDeg_ += lagFraction(dt, 1.0 / kHoldRate) * (target - holdDeg_);
   return holdDeg_;
 }
@@ -174,9 +183,14 @@ const EffectsOutput& EffectsEngine::evaluate(const EffectScales& levels, bool ex
       o.cosAnglesDeg[i] *= f;
     }
   }
+  // The first picture after a view is entered stands at rest: there is nothing before it to
+  // take a rate from (the cleared output is no motion of the eye).
+  const bool continued = modelRan_;
+  modelRan_ = modelRan_ || conditioner_.motionKnown();
   for (int i = 0; i < 3; ++i) {
     out.offset[i] = eye.offsetMetres[i] * f;
     out.angles[i] = (eye.anglesDeg[i] + (i == 2 ? hold : 0.0)) * f;
+    if (!continued) continue;
     out.offsetRate[i] = dt > 0 ? (out.offset[i] - previous_.offset[i]) / dt : previous_.offsetRate[i];
     out.angleRates[i] = dt > 0 ? (out.angles[i] - previous_.angles[i]) / dt : previous_.angleRates[i];
   }

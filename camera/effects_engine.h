@@ -69,8 +69,10 @@ class EffectsEngine {
   EngineVibration vibration_;
   Xorshift signs_{0x1B873593u};
   bool exterior_ = false;
-  double fade_ = 0;
+  double fade_ = 1;
   double holdDeg_ = 0;
+  bool holdSettled_ = false;  // the hold has started at its target since the view was entered
+  bool modelRan_ = false;     // the model has run since the reset: its output has rates
   EffectsOutput output_;
   EffectsOutput previous_;  // the last evaluation, for the rates (kept when the output is cleared)
 };

@@ -66,14 +66,22 @@ struct TwoStageLowPass {
   }
 };
 
+// How a band noise's spread follows its strength. `Strength`: about equal, whatever the corner
+// time and step (a road's roughness is its spread). `WithinCorner`: what white noise of that
+// strength keeps below the corner, about strength x sqrt(h / 2T) at the 2.5 ms reference step
+// (whatever the actual step), so slow noise is weak: air that changes slowly is ridden through,
+// only its quick part is felt.
+enum class NoiseSpread { Strength, WithinCorner };
+
 // Band-limited noise: white noise through two first-order stages at the corner time (with a
 // little of the first stage's edge kept: second + sqrt(3) (first - second)), then smoothed above
-// kSmoothingHz. The input is scaled so that the output's spread is about `strength`, whatever
-// the corner time and step.
+// kSmoothingHz.
 class BandNoise {
  public:
   static constexpr double kSmoothingHz = 30.0;
-  double step(Xorshift& rng, double strength, double cornerSeconds, double h);
+  static constexpr double kReferenceStepSeconds = 0.0025;
+  double step(Xorshift& rng, double strength, double cornerSeconds, double h,
+              NoiseSpread spread = NoiseSpread::Strength);
   void reset() { *this = BandNoise{}; }
   double value() const { return out_.b; }
 
@@ -82,12 +90,14 @@ class BandNoise {
   TwoStageLowPass out_;
 };
 
-inline double BandNoise::step(Xorshift& rng, double strength, double cornerSeconds, double h) {
+inline double BandNoise::step(Xorshift& rng, double strength, double cornerSeconds, double h,
+                             NoiseSpread spread) {
   if (h <= 0) return out_.b;
   const double fraction = std::min(1.0, h / std::max(0.05, cornerSeconds));
   // A first-order stage keeps fraction/2 of white noise's variance; the second stage and the
   // edge term about give it back (measured: spread within 10 % of `strength` from 0.05 to 5 s).
-  const double normalise = std::sqrt(2.0 / fraction) * 0.72;
+  const double normalise = spread == NoiseSpread::Strength ? std::sqrt(2.0 / fraction) * 0.72
+                                                           : std::sqrt(kReferenceStepSeconds / h);
   const double input = rng.noise() * strength * normalise;
   shape_.step(input, fraction);
   const double shaped = shape_.b + std::sqrt(3.0) * (shape_.a - shape_.b);

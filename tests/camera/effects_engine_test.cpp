@@ -1,6 +1,8 @@
 // The effects engine over simulated flights: levels, liveness, slew, the horizon hold, laying on
 // and taking off the eye, and the physical sanity of each effect.
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,138 @@ TEST(EffectsSanityTest, TurbulenceBuffetAndJoltBelongWhereTheyAre) {
   EXPECT_GT(flight(100, 0, 3, 15), 20 * std::max(calm, 1e-6));  // turbulence in gusts
   EXPECT_GT(flight(0, 100, 16, 0), 20 * std::max(calm, 1e-6));  // buffet at the stall
   EXPECT_LT(flight(0, 100, 8, 0), 1e-5);                        // none well below it
+}
+
+// ---- Bounds on the head ----
+
+// Gusts as a sum of eight waves per axis between 0.15 and 2.5 Hz (knots of standard deviation
+// along each horizontal axis, half of it vertically), in the aircraft's axes.
+class Gusts {
+ public:
+  Gusts(double knots, std::uint32_t seed) : draws_(seed) {
+    const double amplitude = knots * std::sqrt(2.0 / kWaves);
+    for (int axis = 0; axis < 3; ++axis) {
+      for (Wave& w : waves_[axis]) {
+        w.radiansPerSecond = kTwoPi * 0.15 * std::pow(2.5 / 0.15, (draws_.uniform() + 1) / 2);
+        w.phase = kPi * draws_.uniform();
+        w.amplitude = axis == 1 ? amplitude / 2 : amplitude;
+      }
+    }
+  }
+  void blow(EffectsInput& s, double t) const {
+    for (int axis = 0; axis < 3; ++axis) {
+      s.aircraftWindKnots[axis] = 0;
+      for (const Wave& w : waves_[axis]) s.aircraftWindKnots[axis] += w.amplitude * std::sin(w.radiansPerSecond * t + w.phase);
+    }
+  }
+
+ private:
+  static constexpr int kWaves = 8;
+  struct Wave {
+    double amplitude, radiansPerSecond, phase;
+  };
+  Xorshift draws_;
+  std::array<std::array<Wave, kWaves>, 3> waves_{};
+};
+
+// The largest distance of pitch and bank from `rest` over outputs [from, to).
+double largestTurn(const std::vector<EffectsOutput>& out, std::size_t from, std::size_t to, const EffectsOutput& rest) {
+  double largest = 0;
+  for (std::size_t i = from; i < to && i < out.size(); ++i) {
+    for (int axis : {1, 2}) largest = std::max(largest, std::fabs(out[i].angles[axis] - rest.angles[axis]));
+  }
+  return largest;
+}
+
+// Strong gusts with turbulence and inertia at full level and no gaze hold (the head's own
+// motion): the head nods and rocks by a few degrees, no offset builds up or lingers, and the
+// shake dies away with the gusts. Low down the air is choppy, high up it is ridden through.
+TEST(EffectsBoundsTest, StrongTurbulenceMovesTheHeadAFewDegreesAndLeavesNothingBehind) {
+  for (const double heightMetres : {30.0, 150.0, 600.0}) {
+    for (const std::uint32_t seed : {7u, 11u}) {
+      EffectsFlight f;
+      f.levels = defaultEffectLevels(ViewKind::Interior);
+      f.levels[Effect::Inertia] = kFull;
+      f.levels[Effect::Turbulence] = kFull;
+      f.levels[Effect::GazeHold] = 0;
+      f.state = cruising();
+      f.state.altitudeAboveGroundFeet = heightMetres / 0.3048;
+      f.state.pitchDeg = -3;  // nose up: a steady load on the head
+      f.run(2);
+      const EffectsOutput rest = f.outputs.back();
+      const Gusts gusts(12, seed);
+      const double start = f.now;
+      f.run(12, [&](EffectsInput& s, double t) { gusts.blow(s, t - start); });
+      const std::size_t stopped = f.outputs.size();
+      f.run(5, [](EffectsInput& s, double) {
+        for (double& w : s.aircraftWindKnots) w = 0;
+      });
+      const double during = largestTurn(f.outputs, 200, stopped, rest);
+      EXPECT_LT(during, 5.0) << heightMetres << " m, seed " << seed;
+      // From 2 s after the gusts on, no offset is left (the mean is back at rest), and what shakes
+      // on follows the fading estimate of the gusts.
+      const std::size_t settled = stopped + 200;
+      for (int axis : {1, 2}) {
+        double mean = 0;
+        for (std::size_t i = settled; i < f.outputs.size(); ++i) mean += f.outputs[i].angles[axis];
+        mean /= static_cast<double>(f.outputs.size() - settled);
+        EXPECT_NEAR(mean, rest.angles[axis], 0.25) << heightMetres << " m, seed " << seed << ", axis " << axis;
+      }
+      EXPECT_LT(largestTurn(f.outputs, settled, f.outputs.size(), rest), 0.5 * during + 0.05)
+          << heightMetres << " m, seed " << seed;
+    }
+  }
+}
+
+// Entering a view (the engine reset, as the camera does on a view change) in steady flight or
+// standing still shows the picture as it rests at once: nothing settles, nothing ramps in.
+TEST(EffectsBoundsTest, EnteringAViewStartsAtRest) {
+  struct Case {
+    const char* name;
+    EffectsInput state;
+    std::function<void(EffectsInput&, double)> fly;
+    double restingBankDeg;  // the horizon hold's lean
+  };
+  EffectsInput climbing = cruising();
+  climbing.pitchDeg = -5;  // nose up
+  // A coordinated turn to the right at 20 degrees of bank: the load along the seat, none sideways.
+  EffectsInput turning = cruising();
+  turning.bankDeg = -20;  // the simulator counts left wing down positive
+  turning.gForce = 1 / std::cos(20 * kPi / 180);
+  const double speedFps = turning.worldVelocityFps[2];
+  const double turnRate = kGravity * std::tan(20 * kPi / 180) / (speedFps / kFpsPerMetrePerSecond);
+  const auto turn = [=](EffectsInput& s, double t) {
+    const double heading = turnRate * t;
+    s.headingDeg = std::remainder(heading * 180 / kPi, 360.0);
+    s.worldVelocityFps[0] = speedFps * std::sin(heading);
+    s.worldVelocityFps[2] = speedFps * std::cos(heading);
+  };
+  EffectsInput taildragger = parked();
+  taildragger.pitchDeg = -12;
+  taildragger.engineCount = 0;
+  for (const Case& c : {Case{"climbing", climbing, {}, 0}, Case{"turning", turning, turn, -0.28 * 20},
+                        Case{"standing taildragger", taildragger, {}, 0}}) {
+    EffectsFlight f;
+    f.setAllLevels(kFull);
+    f.levels[Effect::GazeHold] = 0;
+    f.state = c.state;
+    f.exterior = true;
+    f.run(2, c.fly);
+    f.engine.resetEffects();
+    f.exterior = false;
+    f.outputs.clear();
+    f.run(3, c.fly);
+    const EffectsOutput& rested = f.outputs.back();
+    EXPECT_NEAR(rested.angles[1], 0, 0.5) << c.name;
+    EXPECT_NEAR(rested.angles[2], c.restingBankDeg, 0.5) << c.name;
+    for (std::size_t i = 0; i < f.outputs.size(); ++i) {
+      for (int axis = 0; axis < 3; ++axis) {
+        ASSERT_NEAR(f.outputs[i].angles[axis], rested.angles[axis], 0.02) << c.name << " at tick " << i << ", axis " << axis;
+        ASSERT_NEAR(f.outputs[i].offset[axis], rested.offset[axis], 0.0002) << c.name << " at tick " << i;
+        ASSERT_NEAR(f.outputs[i].angleRates[axis], 0, 0.5) << c.name << " at tick " << i << ", axis " << axis;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -17,23 +17,25 @@
 namespace zelto::e2e {
 namespace {
 
-// 100 kt at 600 m, 3 degrees of angle of attack; moderate gusts from 15 s to 21 s; slowed to
-// 60 kt in calm air and pulled to 15 degrees (the warning sounds from 14) from 29 s; the break at
-// 34 s (the load comes off as the path drops); recovered; gusts again from 40 s and slew on at 44 s.
+// 100 kt at 40 m above the ground (low, where gusts are felt as bumps), 3 degrees of angle of
+// attack; moderate gusts from 15 s to 19 s; slowed to 60 kt in calm air (the shake fading with the
+// estimate of the gusts) and pulled to 15 degrees (the warning sounds from 14) from 29 s; the break
+// at 34 s (the load comes off as the path drops); recovered; stronger gusts from 40 s (at 60 kt
+// the aircraft feels less of them) and slew on at 44 s.
 constexpr char kScenario[] =
-    "0 flight 45.48 13.60 600 150\n"
+    "0 flight 45.48 13.60 42 150\n"
     "0 speed 100\n"
     "0 alpha 3\n"
     "15 gusts 6 7\n"
-    "21 gusts 0\n"
-    "23 speed 60 3\n"
+    "19 gusts 0\n"
+    "22 speed 60 2\n"
     "29 alpha 15 2\n"
     "34 climb -1500 0.8\n"
     "35 alpha 3 1\n"
     "36 climb 0 3\n"
-    "40 gusts 6 7\n"
+    "40 gusts 9 7\n"
     "44 slew on\n";
-constexpr double kCalmFrom = 11, kGusts = 15, kGustsEnd = 21, kSlowFrom = 27, kPullUp = 29, kBuffetFrom = 31.5,
+constexpr double kCalmFrom = 11, kGusts = 15, kGustsEnd = 19, kSlowFrom = 27, kPullUp = 29, kBuffetFrom = 31.5,
                  kBreak = 34, kSlew = 44, kEnd = 49;
 
 // The columns of the camera's pose in the view object.
@@ -137,6 +139,14 @@ TEST_F(EndToEndAirEffects, TurbulenceStallAndSlewEachShowWhereTheyBelong) {
   const double gusty = shake(t, "pitch", kGusts + 1, kGustsEnd);
   EXPECT_LE(calm, 0.5);
   EXPECT_GT(gusty, 3.0) << "no turbulence";
+  // The head nods and rocks by a few degrees at most; 2 s after the gusts it is within a degree
+  // of rest, what shakes on fading with the estimate of the gusts: no offset hangs on.
+  constexpr double kUnitsPerDegree = 65536.0 / 360;
+  for (const char* column : {"pitch", "bank"}) {
+    const double rest = mean(t, column, kCalmFrom, kGusts - 0.1);
+    EXPECT_LT(departure(t, column, rest, kGusts, kGustsEnd).largest, 4 * kUnitsPerDegree) << column;
+    EXPECT_LT(departure(t, column, rest, kGustsEnd + 2, kGustsEnd + 3).largest, kUnitsPerDegree) << column;
+  }
 
   // Slowing down and pulling up in calm air below the warning: no buffet; past it: buffet.
   const double slow = shake(t, "pitch", kSlowFrom, kPullUp);
