@@ -50,8 +50,9 @@ inline constexpr double kReturnSeconds = 1.0;
 // The rate is the slope of the samples of this last stretch.
 inline constexpr double kRateWindowSeconds = 0.06;
 // A sample is led to the tick's moment by its rate for at most this long; an older one is held
-// still there (a late or paused stream), so the picture never runs ahead of the head.
-inline constexpr double kMaxLeadSeconds = 0.03;
+// still there (a late or paused stream), so the picture never runs far ahead of the head. Long
+// enough for a few lost or held-back datagrams (SampleClock) at 120 Hz, or one at 30 Hz.
+inline constexpr double kMaxLeadSeconds = 0.05;
 
 class HeadMotion {
  public:

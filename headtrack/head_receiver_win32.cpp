@@ -1,5 +1,7 @@
 #include "headtrack/head_receiver_win32.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "app/log.h"
@@ -97,7 +99,10 @@ void HeadReceiver::run() {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(socket_, &readable);
-    timeval wait{0, kWaitMs * 1000};
+    // Woken in time to hand on a head the sample clock holds back.
+    const double untilRelease = clock_.releaseAt() - nowSeconds();
+    const long waitUs = untilRelease < kWaitMs / 1000.0 ? std::lround(std::max(0.0, untilRelease) * 1e6) : kWaitMs * 1000L;
+    timeval wait{0, waitUs};
     const int ready = api_.select(0, &readable, nullptr, nullptr, &wait);
     const double now = nowSeconds();
     if (ready > 0) {
@@ -121,6 +126,12 @@ void HeadReceiver::run() {
       // A sender faster than any tracker is read at most once a millisecond or so; the system
       // drops what overflows the socket's buffer meanwhile.
       if (lastTakenAt_ >= 0 && nowSeconds() - lastTakenAt_ < kMinSampleSeconds) Sleep(1);
+    }
+    if (heldBack_) {
+      if (const std::optional<double> placed = clock_.release(nowSeconds())) {
+        sink_({*heldBack_, *placed});
+        heldBack_.reset();
+      }
     }
     if (sending_ && now - lastTakenAt_ > kSilenceSeconds) {
       sending_ = false;
@@ -153,7 +164,12 @@ void HeadReceiver::deliver(const HeadSample& sample, std::uint32_t heads, double
     sending_ = true;
     logf("Head tracker on %s", address_.c_str());
   }
-  sink_({sample, clock_.place(now, heads)});
+  heldBack_.reset();
+  if (const std::optional<double> placed = clock_.place(now, heads)) {
+    sink_({sample, *placed});
+  } else {
+    heldBack_ = sample;
+  }
 }
 
 }  // namespace zelto::headtrack

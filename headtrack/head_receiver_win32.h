@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "headtrack/head_motion.h"
@@ -54,6 +55,7 @@ class HeadReceiver {
   std::string address_;
   std::atomic<std::uint64_t> taken_{0}, wrongSize_{0}, notFinite_{0}, outOfRange_{0}, flood_{0};
   SampleClock clock_;
+  std::optional<HeadSample> heldBack_;  // by the sample clock, until it places it
   double lastTakenAt_ = -1;
   bool sending_ = false;
 };

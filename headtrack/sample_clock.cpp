@@ -2,37 +2,76 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelto::headtrack {
 
-double SampleClock::place(double arrival, std::uint32_t heads) {
+std::optional<double> SampleClock::place(double arrival, std::uint32_t heads) {
+  held_ = false;
   if (kept_ == 0 || arrival < newest().seconds || arrival - newest().seconds > kClockGapSeconds) {
     restart(arrival);
     return placed_;
   }
-  const double index = newest().index + std::clamp<std::uint32_t>(heads, 1, kClockKept);
-  if (line_.fitted) {
-    const double off = arrival - (line_.offset + line_.period * index);
-    const double limit = kOffBeatPeriods * line_.period;
-    offBeat_ = std::fabs(off) > limit ? offBeat_ + 1 : 0;
-    // Off the beat and drifting further: the tracker's rate changed. Off the beat for long: the
-    // line moved (datagrams lost, a longer way). Either way the run itself, not what came before
-    // it, shows the stream's new beat.
-    const bool drifting = offBeat_ >= 2 && std::fabs(off - lastOff_) > limit && (off > 0) == (off > lastOff_);
-    if (drifting || offBeat_ >= kOffBeatRun) keepNewest(offBeat_ - 1);
-    lastOff_ = off;
-  }
+  double index = newest().index + std::clamp<std::uint32_t>(heads, 1, kClockKept);
+  const Verdict verdict = line_.fitted ? judge(arrival, index) : Verdict::OnBeat;
   ring_[taken_++ % kClockKept] = {index, arrival};
   kept_ = std::min(kept_ + 1, kClockKept);
   while (kept_ > 1 && arrival - newest(kept_ - 1).seconds > kClockWindowSeconds) --kept_;
   fit();
-  const double onLine = line_.fitted ? line_.offset + line_.period * index : arrival;
+  if (verdict == Verdict::Late && line_.fitted) {
+    held_ = true;
+    heldBack_ = {index, arrival};
+    return std::nullopt;
+  }
+  return settle(line_.fitted ? line_.at(index) : arrival, arrival);
+}
+
+std::optional<double> SampleClock::release(double now) {
+  if (!held_ || now < releaseAt()) return std::nullopt;
+  held_ = false;
+  return settle(line_.at(heldBack_.index), heldBack_.seconds);
+}
+
+double SampleClock::releaseAt() const {
+  return held_ ? heldBack_.seconds + kHoldPeriods * line_.period : std::numeric_limits<double>::infinity();
+}
+
+double SampleClock::settle(double onLine, double arrival) {
   placed_ = std::clamp(onLine, placed_, arrival);
   return placed_;
 }
 
+SampleClock::Verdict SampleClock::judge(double arrival, double& index) {
+  const double period = line_.period;
+  const double limit = kOffBeatPeriods * period;
+  double off = arrival - line_.at(index);
+  // Late by about the same whole number of periods kLostRun times in a row: that many datagrams
+  // were lost before the first of them, and the run takes the indices it was sent with.
+  const bool alike = off > limit && lateRun_ > 0 && std::fabs(off - runOff_) < kLostPeriods * period;
+  lateRun_ = alike ? lateRun_ + 1 : off > limit ? 1 : 0;
+  runOff_ = lateRun_ == 1 ? off : std::min(runOff_, off);
+  if (lateRun_ >= kLostRun) {
+    const double lost = std::round(runOff_ / period);
+    for (std::uint32_t b = 0; b + 1 < lateRun_ && b < kept_; ++b) ring_[(taken_ - 1 - b) % kClockKept].index += lost;
+    index += lost;
+    off -= lost * period;
+    lateRun_ = 0;
+  }
+  offBeat_ = std::fabs(off) > limit ? offBeat_ + 1 : 0;
+  // Off the beat and drifting further: the tracker's rate changed. Off the beat for long: the
+  // way got longer or shorter. Either way the run itself, not what came before it, shows the
+  // stream's new beat.
+  const bool drifting = offBeat_ >= 2 && std::fabs(off - lastOff_) > limit && (off > 0) == (off > lastOff_);
+  lastOff_ = off;
+  if (drifting || offBeat_ >= kOffBeatRun) {
+    keepNewest(offBeat_ - 1);
+    return Verdict::Restarted;
+  }
+  return off > limit ? Verdict::Late : Verdict::OnBeat;
+}
+
 void SampleClock::restart(double arrival) {
-  taken_ = kept_ = offBeat_ = 0;
+  taken_ = kept_ = offBeat_ = lateRun_ = 0;
   line_ = {};
   ring_[taken_++] = {0, arrival};
   kept_ = 1;
@@ -41,7 +80,7 @@ void SampleClock::restart(double arrival) {
 
 void SampleClock::keepNewest(std::uint32_t count) {
   kept_ = std::min(kept_, count);
-  offBeat_ = 0;
+  offBeat_ = lateRun_ = 0;
   line_ = {};
 }
 

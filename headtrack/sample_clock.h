@@ -3,11 +3,13 @@
 // sample times lie on a straight line along the earliest arrivals. Its slope (the tracker's
 // period) is fitted to the recent arrivals by least squares, and it is laid through the earliest
 // of them, so a datagram that came late is placed where it was sampled, not where it arrived.
-// A pause in the stream, or a run of arrivals off the line's beat (a new rate, lost datagrams),
-// starts the line afresh.
+// A head that comes late off the beat is held back until the next arrival tells whether it was
+// late or came after lost datagrams (which are then counted in); a pause in the stream, or a run
+// of arrivals off the line's beat (a new rate), starts the line afresh.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace zelto::headtrack {
 
@@ -22,12 +24,25 @@ inline constexpr std::uint32_t kClockMinFitted = 6;
 // when each is further off than the last by as much).
 inline constexpr std::uint32_t kOffBeatRun = 5;
 inline constexpr double kOffBeatPeriods = 0.75;
+// This many arrivals in a row late by the same whole number of periods, to within this share of
+// one, come after lost datagrams.
+inline constexpr std::uint32_t kLostRun = 3;
+inline constexpr double kLostPeriods = 0.5;
+// A head late off the beat waits this many periods for the next arrival, which tells whether it
+// was late or came after lost ones.
+inline constexpr double kHoldPeriods = 1.5;
 
 class SampleClock {
  public:
   // The moment the newest of `heads` datagrams read together at `arrival` (seconds) was sampled:
-  // never after `arrival`, never before the moment given for the previous one.
-  double place(double arrival, std::uint32_t heads = 1);
+  // never after `arrival`, never before the moment given for the previous one. Nothing while the
+  // head is held back (late off the beat): the next arrival or release() places it.
+  std::optional<double> place(double arrival, std::uint32_t heads = 1);
+  // The head held back, placed as a late one, once kHoldPeriods have passed by `now` with no
+  // other arrival.
+  std::optional<double> release(double now);
+  // When release() will give the head held back; infinity when none is.
+  double releaseAt() const;
 
  private:
   struct Arrival {
@@ -37,8 +52,14 @@ class SampleClock {
   struct Line {
     bool fitted = false;
     double period = 0, offset = 0;  // sample k at offset + k * period
+    double at(double index) const { return offset + period * index; }
   };
+  enum class Verdict { OnBeat, Late, Restarted };
 
+  // Weighs an arrival against the line: counts lost datagrams into `index`, or starts the line
+  // afresh from the run of arrivals that left it.
+  Verdict judge(double arrival, double& index);
+  double settle(double onLine, double arrival);
   void restart(double arrival);
   void keepNewest(std::uint32_t count);
   void fit();
@@ -48,8 +69,12 @@ class SampleClock {
   std::uint32_t taken_ = 0, kept_ = 0;
   std::uint32_t offBeat_ = 0;  // arrivals in a row off the line's beat
   double lastOff_ = 0;         // how far the last one was off
+  std::uint32_t lateRun_ = 0;  // arrivals in a row late by about the same amount...
+  double runOff_ = 0;          // ...the least of which
   Line line_;
   double placed_ = 0;
+  bool held_ = false;
+  Arrival heldBack_;
 };
 
 }  // namespace zelto::headtrack

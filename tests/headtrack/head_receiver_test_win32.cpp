@@ -70,7 +70,10 @@ TEST(HeadReceiver, TakesGoodDatagramsAndCountsEverythingElse) {
   for (int i = 0; i < 200; ++i) sender.send(datagram({0, 0, 0, 1, 0, 0}));
   ASSERT_TRUE(waitFor([&] { return receiver.counts().taken + receiver.counts().flood == 201; }));
   EXPECT_GT(receiver.counts().flood, 150u);
-  EXPECT_EQ(receiver.counts().taken, received.size());
+  // Every head handed on was taken; one the sample clock held back and a newer one overtook was
+  // taken without being handed on.
+  EXPECT_LE(received.size(), receiver.counts().taken);
+  EXPECT_GE(received.size(), 2u);
   receiver.stop();
 }
 

@@ -6,6 +6,8 @@
 #include "headtrack/sample_clock.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ struct Scenario {
   double gapSeconds;    // no datagram sent for this long from kChangeAt
   double jitterSeconds;  // each datagram delayed by up to this much more than the least
   int burstEvery;       // every n-th datagram is held back with the 3 before it (0: never)
+  double lostShare = 0;  // of the datagrams, lost on the way
 };
 constexpr double kChangeAt = 1.0, kEnd = 2.5;
 
@@ -43,7 +46,7 @@ std::vector<Datagram> sent(const Scenario& s) {
     double delay = kLeastDelay + s.jitterSeconds * share(random) * share(random);
     if (share(random) < 0.05) delay += s.jitterSeconds;  // now and then a long one
     // A datagram held up holds up those behind it.
-    out.push_back({t, std::max(t + delay, out.empty() ? 0 : out.back().arrival)});
+    if (share(random) >= s.lostShare) out.push_back({t, std::max(t + delay, out.empty() ? 0 : out.back().arrival)});
     const bool changed = t >= kChangeAt;
     t += changed ? s.laterPeriod : s.period;
     if (!changed && t >= kChangeAt) t += s.gapSeconds;
@@ -71,15 +74,23 @@ std::vector<Frame> picture(const std::vector<Datagram>& datagrams) {
   std::vector<Frame> frames;
   std::size_t next = 0;
   HeadLayer layer;
+  HeadSample held;
   double tickAt = 0, frameAt = 0;
+  // A head held back is handed on when the clock releases it, as the receiver wakes for it.
+  auto releaseUntil = [&](double t) {
+    if (clock.releaseAt() > t) return;
+    if (const std::optional<double> placed = clock.release(clock.releaseAt())) samples.push({held, *placed});
+  };
   for (double now = 0; now < kEnd + 0.1; now += kTick) {
     while (next < datagrams.size() && datagrams[next].arrival <= now) {
+      releaseUntil(datagrams[next].arrival);
       std::uint32_t heads = 1;
       while (next + 1 < datagrams.size() && datagrams[next + 1].arrival == datagrams[next].arrival) ++next, ++heads;
-      const double yaw = kHeadRate * datagrams[next].sampled;
-      samples.push({{0, 0, 0, yaw, 0, 0}, clock.place(datagrams[next].arrival, heads)});
+      held = {0, 0, 0, kHeadRate * datagrams[next].sampled, 0, 0};
+      if (const std::optional<double> placed = clock.place(datagrams[next].arrival, heads)) samples.push({held, *placed});
       ++next;
     }
+    releaseUntil(now);
     for (; frameAt < now; frameAt += kFrame) {
       frames.push_back({frameAt, layer.angles[0] + layer.angleRates[0] * (frameAt - tickAt)});
     }
@@ -121,6 +132,7 @@ TEST(SampleClock, ThePictureTurnsEvenlyAndPromptlyWhateverTheDatagramsMeetOnTheW
       {"120 Hz, then 60 Hz", 1 / 120.0, 1 / 60.0, 0, 0.003, 0},
       {"60 Hz, then 250 Hz", 1 / 60.0, 1 / 250.0, 0, 0.003, 0},
       {"120 Hz, a pause of 0.3 s", 1 / 120.0, 1 / 120.0, 0.3, 0.003, 0},
+      {"120 Hz, one in 30 lost", 1 / 120.0, 1 / 120.0, 0, 0.003, 0, 1 / 30.0},
   };
   for (const Scenario& s : scenarios) {
     const std::vector<Frame> frames = picture(sent(s));
@@ -141,12 +153,11 @@ TEST(SampleClock, ThePictureTurnsEvenlyAndPromptlyWhateverTheDatagramsMeetOnTheW
 
 TEST(SampleClock, PlacesEachHeadBetweenThePreviousOneAndItsArrival) {
   SampleClock clock;
-  // A stream at 100 Hz whose every other datagram is 6 ms late, then one read with the three
-  // before it, then a datagram from a restarted tracker, earlier than the last arrival.
+  // A stream at 100 Hz whose every other datagram is 6 ms late.
   double previous = -1;
   for (int k = 0; k < 40; ++k) {
     const double arrival = k * 0.01 + (k % 2 ? 0.006 : 0);
-    const double placed = clock.place(arrival);
+    const double placed = clock.place(arrival).value_or(-1);
     EXPECT_LE(placed, arrival);
     EXPECT_GE(placed, previous);
     if (k >= 10) {
@@ -154,8 +165,31 @@ TEST(SampleClock, PlacesEachHeadBetweenThePreviousOneAndItsArrival) {
     }
     previous = placed;
   }
-  EXPECT_NEAR(0.43, clock.place(0.4301, 4), 1e-3);
+  // Read with the three before it; then a datagram from a restarted tracker, before the last.
+  EXPECT_NEAR(0.43, clock.place(0.4301, 4).value_or(-1), 1e-3);
   EXPECT_EQ(0.2, clock.place(0.2));
+}
+
+TEST(SampleClock, AHeadLateOffTheBeatWaitsForTheNextToTellLateFromLost) {
+  SampleClock clock;
+  for (int k = 0; k < 20; ++k) clock.place(k * 0.01);
+  // 9 ms late: held back, then released where the line puts it when nothing else comes.
+  EXPECT_FALSE(clock.place(0.209));
+  EXPECT_NEAR(0.209 + kHoldPeriods * 0.01, clock.releaseAt(), 1e-9);
+  EXPECT_FALSE(clock.release(0.22));
+  EXPECT_NEAR(0.20, clock.release(0.225).value_or(-1), 1e-9);
+  EXPECT_FALSE(clock.release(0.3)) << "released once";
+  // 0.22 lost: 0.23 and 0.24 are held back, 0.25 late by as much shows the loss and is placed
+  // as sent.
+  EXPECT_NEAR(0.21, clock.place(0.21).value_or(-1), 1e-9);
+  EXPECT_FALSE(clock.place(0.23));
+  EXPECT_FALSE(clock.place(0.24));
+  EXPECT_NEAR(0.25, clock.place(0.25).value_or(-1), 1e-9);
+  EXPECT_NEAR(0.26, clock.place(0.26).value_or(-1), 1e-9);
+  // Late, then the next on time: the late one was only late, and is overtaken.
+  EXPECT_FALSE(clock.place(0.2795));
+  EXPECT_NEAR(0.28, clock.place(0.28).value_or(-1), 1e-9);
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), clock.releaseAt());
 }
 
 }  // namespace
