@@ -13,6 +13,9 @@ bash scripts/setup.sh
 build="${ZELTO_E2E_BUILD:-$root/build/win32}"
 cmake --preset win32 -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target e2e_test
+# The head-tracking flight's tracker on the host is a native program.
+cmake --preset native-asan >/dev/null
+cmake --build --preset native-asan -j "$(nproc)" --target zelto-head-sender
 
 export ZELTO_BUILD="$root/build"
 export ZELTO_WINEPREFIX="$root/build/e2e-wineprefix"
