@@ -24,6 +24,18 @@ std::vector<std::string> settingChangeLines(const SettingsFlags& before, const S
   return lines;
 }
 
+bool DeferredViewpointRefresh::request() {
+  const bool start = !pending_;
+  pending_ = true;
+  return start;
+}
+
+bool DeferredViewpointRefresh::fire() {
+  const bool due = pending_;
+  pending_ = false;
+  return due;
+}
+
 bool closesWithoutAsking(const CloseState& state) {
   return state.closeConfirmed || state.closingForMissingModule || !state.askBeforeClosing || !state.simulatorRunning;
 }

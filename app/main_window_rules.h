@@ -43,6 +43,24 @@ class MissingModuleRule {
   std::uint32_t since_ = 0;
 };
 
+// The viewpoints page shown again after the one-shot commands and viewpoint keys (WM_APP+1 and
+// WM_APP+2) changed what it shows. The messages of one burst (a wheel turned several notches, a
+// trigger bound to several viewpoints) are queued together and a timer fires only once the
+// queue is empty, so a short one-shot timer started by the first of them shows the whole burst
+// once, at once rather than at the next status tick.
+class DeferredViewpointRefresh {
+ public:
+  // A message changed what the page shows. True when the timer is to be started: none waits yet.
+  bool request();
+  // The timer fired (and is killed by the caller). True when the page still waits to be shown.
+  bool fire();
+  // The status tick showed the page whole: nothing waits any more.
+  void shown() { pending_ = false; }
+
+ private:
+  bool pending_ = false;
+};
+
 // What the program says when the rule fires: the log line, and message 302 naming the
 // incompatible modules found beside it (`present`, joined with ", ") or else 301.
 struct MissingModuleNotice {

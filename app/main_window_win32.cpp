@@ -243,12 +243,22 @@ void MainWindow::statusTick() {
   const LinkReport link = link_.linkReport();
   viewpoints_.statusTick(link);
   if (viewportsPage_) viewportsPage_->refresh();
+  viewpointRefresh_.shown();
   if (cameraPage_) cameraPage_->refresh();
   if (effectsPage_) effectsPage_->refresh();
   if (keybindsPage_ && layer_.currentPage() == ui::PageId::KeyBindings) keybindsPage_->refresh();
   layer_.setStatusText(text(statusLineTextId(link)));
   launchMarker_.tick(link_.simulatorFolder(), settingsFlags_[Setting::LaunchWithFs], programPath_);
   applyMissingModuleRule(link);
+}
+
+void MainWindow::viewpointsChanged() {
+  if (viewpointRefresh_.request()) SetTimer(handle(), kViewpointRefreshTimer, kViewpointRefreshMs, nullptr);
+}
+
+void MainWindow::viewpointRefreshDue() {
+  KillTimer(handle(), kViewpointRefreshTimer);
+  if (viewpointRefresh_.fire() && viewportsPage_) viewportsPage_->refresh();
 }
 
 void MainWindow::applyMissingModuleRule(const LinkReport& link) {
@@ -314,6 +324,7 @@ bool MainWindow::closeRequested() {
 
 void MainWindow::windowDestroying() {
   KillTimer(handle(), kStatusTimer);
+  KillTimer(handle(), kViewpointRefreshTimer);
   tray_.remove();
   viewpoints_.stop();
   exchange_.mainWindow.store(0);
@@ -341,14 +352,18 @@ bool MainWindow::messageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       runUpdateFlow(updateCheck_.result(), *this);
       return true;
     case WM_TIMER:
-      if (wParam != kStatusTimer) return false;
-      statusTick();
+      if (wParam == kStatusTimer) statusTick();
+      else if (wParam == kViewpointRefreshTimer) viewpointRefreshDue();
+      else return false;
       return true;
     case input::kCommandMessage:
-      if (wParam < kCommandIdCount) viewpoints_.runCommand(static_cast<std::uint32_t>(wParam));
+      if (wParam >= kCommandIdCount) return true;
+      viewpoints_.runCommand(static_cast<std::uint32_t>(wParam));
+      viewpointsChanged();
       return true;
     case input::kViewpointMessage:
       viewpoints_.goToViewpoint(static_cast<std::uint32_t>(wParam));
+      viewpointsChanged();
       return true;
     case WM_DESTROY:
       windowDestroying();

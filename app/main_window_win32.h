@@ -73,6 +73,8 @@ class MainWindow : public ui::WidgetWindow,
  private:
   static constexpr UINT_PTR kStatusTimer = 1;
   static constexpr UINT kStatusTickMs = 250;
+  static constexpr UINT_PTR kViewpointRefreshTimer = 2;
+  static constexpr UINT kViewpointRefreshMs = 20;
   static constexpr UINT kClickMessage = WM_APP + 3;
   static constexpr UINT kTrayMessage = WM_APP + 4;
   static constexpr UINT kUpdateCheckedMessage = WM_APP + 5;
@@ -95,6 +97,9 @@ class MainWindow : public ui::WidgetWindow,
   void settingsChanged(const SettingsFlags& next) override;
   void switchLogging(bool on);
   void statusTick();
+  // A one-shot command or a viewpoint key changed what the viewpoints page shows.
+  void viewpointsChanged();
+  void viewpointRefreshDue();
   void applyMissingModuleRule(const LinkReport& link);
   void setIcons();
   void writeLayoutFile() const;
@@ -130,6 +135,7 @@ class MainWindow : public ui::WidgetWindow,
   SettingsFlags settingsFlags_ = defaultSettings();
   LaunchMarkerUpkeep launchMarker_;
   MissingModuleRule missingModule_;
+  DeferredViewpointRefresh viewpointRefresh_;
   bool closeConfirmed_ = false;
   bool closeWaiting_ = false;  // a close request came during a modal run
   HICON largeIcon_ = nullptr;

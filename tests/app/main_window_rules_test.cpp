@@ -79,6 +79,33 @@ TEST(MissingModuleRule, AModuleSeenOnceIsNeverHeldMissing) {
   EXPECT_FALSE(rule.fired());
 }
 
+// Each step: 'r' a message asks for a refresh, 'f' the timer fires, 's' the status tick shows the
+// page; the expected answers of 'r' (the timer started) and 'f' (the page refreshed), in order.
+TEST(DeferredViewpointRefresh, ABurstStartsOneTimerAndIsShownOnce) {
+  const struct {
+    const char* steps;
+    std::vector<bool> answers;
+  } cases[] = {
+      {"rf", {true, true}},
+      {"rrrf", {true, false, false, true}},   // a wheel turned three notches: one timer, one refresh
+      {"rff", {true, true, false}},           // a stray second firing refreshes nothing
+      {"f", {false}},                         // nothing asked
+      {"rsf", {true, false}},                 // the status tick came first and showed it
+      {"rfrf", {true, true, true, true}},     // the next burst starts its own timer
+      {"rsrf", {true, true, true}},           // and so does one after a status tick
+  };
+  for (const auto& c : cases) {
+    DeferredViewpointRefresh refresh;
+    std::vector<bool> answers;
+    for (const char* step = c.steps; *step; ++step) {
+      if (*step == 'r') answers.push_back(refresh.request());
+      if (*step == 'f') answers.push_back(refresh.fire());
+      if (*step == 's') refresh.shown();
+    }
+    EXPECT_EQ(c.answers, answers) << c.steps;
+  }
+}
+
 TEST(MissingModuleNotice, NamesTheIncompatibleModulesOrSaysTheModuleIsMissing) {
   const MissingModuleNotice missing = missingModuleNotice(L"");
   EXPECT_EQ(missing.messageId, 301u);
