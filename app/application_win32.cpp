@@ -47,7 +47,7 @@ std::uint32_t wordOf(HWND window) { return static_cast<std::uint32_t>(reinterpre
 Application::Application(HINSTANCE instance)
     : instance_(instance),
       simulatorLink_(simulatorSystem_, secondsPerCounterTick()),
-      mainWindow_(instance, cameraEngine_, exchange_, hookState_, controllerInput_, *this) {
+      mainWindow_(instance, cameraEngine_, exchange_, hookState_, controllerInput_, *this, headTracking_) {
   if (faultInjected("gdiplus")) {
     gdiplus_.error = kInjectedFaultError;
     return;
@@ -90,7 +90,6 @@ int Application::run(bool startedBySimulator, int showCommand) {
   }
   logf("Zelto started%s (built %s), Windows %s, %s", startedBySimulator ? " by FS" : "", __DATE__,
        vistaOrLater ? "Vista or later" : "XP", elevated ? "elevated" : "not elevated");
-  headTracking_.start();
 
   const int exitCode = runMessageLoop();
 

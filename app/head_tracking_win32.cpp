@@ -1,35 +1,22 @@
 #include "app/head_tracking_win32.h"
 
-#include <vector>
-
-#include "app/app_folders.h"
-#include "app/log.h"
-#include "common/whole_file.h"
-
 namespace zelto {
 
-void HeadTracking::start() {
-  const std::optional<std::wstring> folder = dataFolder();
-  if (!folder) return;
-  std::vector<std::uint8_t> bytes;
-  const std::wstring path = *folder + L"\\" + std::wstring(std::begin(headtrack::kHeadTrackFileName),
-                                                           std::end(headtrack::kHeadTrackFileName) - 1);
-  headtrack::HeadTrackSettings settings;
-  switch (readWholeFile(path, 4096, bytes)) {
-    case FileReadStatus::Missing:
-      return;  // never set up: off
-    case FileReadStatus::Unreadable:
-      logf("%s unreadable: head tracking off", headtrack::kHeadTrackFileName);
-      return;
-    case FileReadStatus::Read:
-      if (!headtrack::parseHeadTrackSettings(bytes, settings)) {
-        logf("%s unreadable: head tracking off", headtrack::kHeadTrackFileName);
-        return;
-      }
+void HeadTracking::apply(const headtrack::HeadTrackSettings& settings) {
+  const bool sameSocket = listeningWith_ && listeningWith_->port == settings.port &&
+                          listeningWith_->allAddresses == settings.allAddresses;
+  if (!settings.on) {
+    receiver_.stop();
+    listeningWith_.reset();
+  } else if (!sameSocket) {
+    receiver_.stop();
+    listeningWith_.reset();
+    unsigned long error = 0;
+    if (receiver_.start(settings.port, settings.allAddresses, error)) listeningWith_ = settings;
   }
-  if (!settings.on) return;
-  unsigned long error = 0;
-  if (receiver_.start(settings.port, settings.allAddresses, error)) camera_.setHeadTracking(settings);
+  headtrack::HeadTrackSettings forCamera = settings;
+  forCamera.on = settings.on && listeningWith_.has_value();
+  camera_.setHeadTracking(forCamera);
 }
 
 }  // namespace zelto

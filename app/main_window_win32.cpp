@@ -19,6 +19,8 @@ constexpr unsigned kCloseQuestionText = 4222;
 constexpr unsigned kSettingsUnreadableText = 4223;
 constexpr unsigned kKeysBindUnreadableText = 968;
 constexpr unsigned kSettingsNotSavedText = 4224;
+constexpr unsigned kHeadTrackNotSavedText = 4256;
+constexpr std::size_t kHeadTrackFileLimit = 4096;
 constexpr int kLargeIconResource = 107;
 constexpr int kSmallIconResource = 108;
 constexpr std::uint32_t kSimulatorNotRunning = 0;
@@ -41,13 +43,15 @@ bool isFile(const std::wstring& path) {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
-                       input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link)
+                       input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link,
+                       HeadTracking& headTracking)
     : instance_(instance),
       camera_(camera),
       exchange_(exchange),
       hooks_(hooks),
       controllers_(controllers),
       link_(link),
+      headTracking_(headTracking),
       viewpoints_(camera, hooks, controllers),
       capture_(hooks, controllers),
       keybinds_(hooks, controllers,
@@ -87,6 +91,9 @@ bool MainWindow::create(int showCommand, DWORD& systemError) {
   buildStorePages();
   const input::KeysBindStatus bindings = loadBindings();
   buildKeybindsPage();
+  loadHeadTracking();
+  settingsPage_->showHeadTracking(headTrack_);
+  headTracking_.apply(headTrack_);
   layer_.showPage(injectedStartPage().value_or(ui::PageId::Viewpoints));
 
   statusTick();
@@ -136,6 +143,14 @@ void MainWindow::writeLayoutFile() const {
   }
   for (std::size_t i = 0; i < kSettingCount; ++i)
     line("setting." + std::to_string(i), settingsPage_->settingSwitch(static_cast<Setting>(i)).bounds());
+  ui::HeadTrackingGroup& head = settingsPage_->headTracking();
+  line("headtrack.on", head.onSwitch().bounds());
+  line("headtrack.exterior", head.exteriorSwitch().bounds());
+  line("headtrack.port", head.portField().bounds());
+  for (int axis = 0; axis < headtrack::kAxisCount; ++axis) {
+    line("headtrack.follow." + std::to_string(axis), head.followBox(axis).bounds());
+    line("headtrack.invert." + std::to_string(axis), head.invertBox(axis).bounds());
+  }
   for (int i = 0; cameraPage_ && i < kCameraParameterCount; ++i)
     line("camera." + std::to_string(i), cameraPage_->row(static_cast<CameraParameter>(i)).slider().bounds());
   for (int i = 0; keybindsPage_ && i < ui::kKeybindRowCount; ++i)
@@ -219,6 +234,50 @@ void MainWindow::settingsChanged(const SettingsFlags& next) {
   if (!saveSettings(joinPath(*dataFolder_, L"settings.dat"), settingsFlags_)) {
     logf("settings.dat could not be saved");
     showMessage(ui::MessageKind::Warning, text(kSettingsNotSavedText));
+  }
+}
+
+std::wstring MainWindow::headTrackPath() const {
+  return joinPath(*dataFolder_, std::wstring(std::begin(headtrack::kHeadTrackFileName),
+                                             std::end(headtrack::kHeadTrackFileName) - 1));
+}
+
+void MainWindow::loadHeadTracking() {
+  headTrack_ = {};
+  if (!dataFolder_) return;
+  std::vector<std::uint8_t> bytes;
+  const FileReadStatus status = readWholeFile(headTrackPath(), kHeadTrackFileLimit, bytes);
+  if (status == FileReadStatus::Missing) return;  // never set up: off
+  if (status == FileReadStatus::Read && headtrack::parseHeadTrackSettings(bytes, headTrack_)) return;
+  headTrackDamaged_ = true;
+  logf("%s unreadable: head tracking off", headtrack::kHeadTrackFileName);
+}
+
+void MainWindow::headTrackingChanged(const headtrack::HeadTrackSettings& next) {
+  for (const std::string& line : headtrack::headTrackChangeLines(headTrack_, next)) logf("%s", line.c_str());
+  headTrack_ = next;
+  headTracking_.apply(headTrack_);
+  settingsPage_->showHeadTracking(headTrack_);
+  if (dataFolder_) saveHeadTracking();  // without a data folder the choices last for this run only
+}
+
+// A damaged file is kept beside the new one as "headtrack.txt.damaged" rather than overwritten.
+void MainWindow::saveHeadTracking() {
+  const std::wstring path = headTrackPath();
+  if (headTrackDamaged_) {
+    const std::wstring aside = path + L".damaged";
+    if (!MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      logf("%s could not be saved: the damaged file could not be kept aside (error %lu)",
+           headtrack::kHeadTrackFileName, static_cast<unsigned long>(GetLastError()));
+      showMessage(ui::MessageKind::Warning, text(kHeadTrackNotSavedText));
+      return;
+    }
+    logf("%s damaged: kept as %s.damaged", headtrack::kHeadTrackFileName, headtrack::kHeadTrackFileName);
+    headTrackDamaged_ = false;
+  }
+  if (!writeFileAtomically(path, headtrack::encodeHeadTrackSettings(headTrack_))) {
+    logf("%s could not be saved", headtrack::kHeadTrackFileName);
+    showMessage(ui::MessageKind::Warning, text(kHeadTrackNotSavedText));
   }
 }
 

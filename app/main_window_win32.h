@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/head_tracking_win32.h"
 #include "app/keybinds_host_win32.h"
 #include "app/launch_marker.h"
 #include "app/main_window_rules.h"
@@ -53,7 +54,8 @@ class MainWindow : public ui::WidgetWindow,
                    private UpdateFlowPort {
  public:
   MainWindow(HINSTANCE instance, camera::CameraEngine& camera, input::InputExchange& exchange,
-             input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link);
+             input::HookState& hooks, input::ControllerInput& controllers, LinkReportSource& link,
+             HeadTracking& headTracking);
   ~MainWindow() override;
 
   // Creates and shows the window. False with the system error when the window cannot be made.
@@ -96,6 +98,12 @@ class MainWindow : public ui::WidgetWindow,
   // SettingsPageOwner: the user changed a setting: log, apply and save.
   void settingsChanged(const SettingsFlags& next) override;
   void switchLogging(bool on);
+  // headtrack.txt, or the defaults (head tracking off) when it is missing or damaged.
+  void loadHeadTracking();
+  // SettingsPageOwner: the user changed a head-tracking choice: log, apply and save.
+  void headTrackingChanged(const headtrack::HeadTrackSettings& next) override;
+  void saveHeadTracking();
+  std::wstring headTrackPath() const;
   void statusTick();
   // A one-shot command or a viewpoint key changed what the viewpoints page shows.
   void viewpointsChanged();
@@ -130,6 +138,9 @@ class MainWindow : public ui::WidgetWindow,
   input::HookState& hooks_;
   input::ControllerInput& controllers_;
   LinkReportSource& link_;
+  HeadTracking& headTracking_;
+  headtrack::HeadTrackSettings headTrack_;
+  bool headTrackDamaged_ = false;  // kept aside before the first save replaces it
   std::optional<std::wstring> dataFolder_;
   std::wstring programPath_;
   SettingsFlags settingsFlags_ = defaultSettings();

@@ -54,6 +54,7 @@ ViewportsView busyViewpoints() {
 
 struct QuietSettings final : SettingsPageOwner {
   void settingsChanged(const SettingsFlags&) override {}
+  void headTrackingChanged(const headtrack::HeadTrackSettings&) override {}
 };
 
 int measure(WidgetWindow& window, MainLayer& layer) {

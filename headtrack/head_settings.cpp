@@ -54,7 +54,33 @@ std::string axesText(const bool (&axes)[kAxisCount]) {
   return text;
 }
 
+constexpr const char* kAxisNames[kAxisCount] = {"x", "y", "z", "yaw", "pitch", "roll"};
+
+std::string changeLine(const std::string& name, const std::string& value) {
+  return "Head tracking '" + name + "' " + value;
+}
+std::string onOff(bool on) { return on ? "on" : "off"; }
+
 }  // namespace
+
+std::vector<std::string> headTrackChangeLines(const HeadTrackSettings& before, const HeadTrackSettings& after) {
+  std::vector<std::string> lines;
+  if (before.on != after.on) lines.push_back(std::string("Head tracking ") + onOff(after.on));
+  if (before.port != after.port) lines.push_back(changeLine("port", std::to_string(after.port)));
+  if (before.allAddresses != after.allAddresses) lines.push_back(changeLine("every address", onOff(after.allAddresses)));
+  if (before.exterior != after.exterior) lines.push_back(changeLine("exterior view", onOff(after.exterior)));
+  for (int i = 0; i < kAxisCount; ++i) {
+    if (before.axisOn[i] != after.axisOn[i])
+      lines.push_back(changeLine(std::string("follow ") + kAxisNames[i], onOff(after.axisOn[i])));
+  }
+  for (int i = 0; i < kAxisCount; ++i) {
+    if (before.inverted[i] != after.inverted[i])
+      lines.push_back(changeLine(std::string("invert ") + kAxisNames[i], onOff(after.inverted[i])));
+  }
+  if (before.smoothingMs != after.smoothingMs)
+    lines.push_back(changeLine("smoothing", std::to_string(after.smoothingMs) + " ms"));
+  return lines;
+}
 
 bool parseHeadTrackSettings(std::span<const std::uint8_t> bytes, HeadTrackSettings& settings) {
   if (bytes.size() > kMaxFileBytes) return false;

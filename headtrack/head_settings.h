@@ -25,6 +25,10 @@ struct HeadTrackSettings {
 inline constexpr int kMaxSmoothingMs = 500;
 inline constexpr char kHeadTrackFileName[] = "headtrack.txt";
 
+// The log lines of a change of the choices, one per choice changed, in the file's order:
+// "Head tracking on", "Head tracking 'port' 4243", "Head tracking 'invert yaw' on" and the like.
+std::vector<std::string> headTrackChangeLines(const HeadTrackSettings& before, const HeadTrackSettings& after);
+
 // False (and `settings` untouched) when the bytes are not a whole, valid file.
 bool parseHeadTrackSettings(std::span<const std::uint8_t> bytes, HeadTrackSettings& settings);
 std::vector<std::uint8_t> encodeHeadTrackSettings(const HeadTrackSettings& settings);

@@ -27,7 +27,7 @@ bool TextInput::onTopLayer() const {
 void TextInput::syncField() {
   if (!field_) return;
   field_->setBounds(fieldRect());
-  field_->setVisible(visible() && onTopLayer());
+  field_->setVisible(visibleInTree() && onTopLayer());
 }
 
 void TextInput::paint(Painter& painter) {

@@ -38,6 +38,16 @@ bool Widget::enabledInTree() const {
   return true;
 }
 
+bool Widget::visibleInTree() const {
+  for (const Widget* w = this; w; w = w->parent_)
+    if (!w->visible_) return false;
+  return true;
+}
+
+void Panel::visibilityChanged() {
+  for (const std::unique_ptr<Widget>& child : children_) child->visibilityChanged();
+}
+
 void Widget::setHost(WidgetHost* host) {
   if (host == host_) return;
   if (host_) host_->forget(*this);

@@ -57,6 +57,8 @@ class Widget {
   void setEnabled(bool enabled);
   // Enabled, and so is every ancestor.
   bool enabledInTree() const;
+  // Shown, and so is every panel it lies in.
+  bool visibleInTree() const;
   Panel* parent() const { return parent_; }
   WidgetHost* host() const { return host_; }
   virtual void setHost(WidgetHost* host);
@@ -103,6 +105,8 @@ class Panel : public Widget {
  protected:
   // The panel's own drawing under its children. Base: nothing.
   virtual void paintSelf(Painter&) {}
+  // Hiding or showing a panel hides or shows what lies in it: the children hear of it too.
+  void visibilityChanged() override;
 
  private:
   std::vector<std::unique_ptr<Widget>> children_;

@@ -1,14 +1,20 @@
 // Zelto's main window with the stand-in: the missing-module rule (the module absent, incompatible
 // modules beside it, a module that worked once and then went), the question when closing while
-// the simulator runs, and a setting switched with the mouse and still there after a restart.
+// the simulator runs, and a setting and head-tracking choices made with the mouse and still there
+// after a restart.
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/view_block.h"
+#include "common/whole_file.h"
+#include "headtrack/head_settings.h"
+#include "tests/headtrack/udp_sender_win32.h"
 #include "resources/strings.h"
 #include "tests/e2e/e2e_flight_win32.h"
 #include "tests/support/zelto_window_win32.h"
@@ -145,6 +151,68 @@ TEST(MainWindowEndToEnd, ASettingSwitchedWithTheMouseIsThereAfterARestart) {
   SettingsFlags expected = flightSettings();
   expected[Setting::InvertPanX] = wanted;
   EXPECT_EQ(expected, saved) << "the switched setting, and only it, kept through the restart";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& line) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+  return count;
+}
+
+// Over a damaged headtrack.txt, which is kept aside rather than overwritten.
+TEST(MainWindowEndToEnd, HeadTrackingTurnedOnWithTheMouseListensIsKeptAndListensAgainAfterARestart) {
+  Flight flight({true, flightSettings(), {}});
+  const std::string damaged = "Zelto head tracking 1\r\non=maybe\r\n";
+  fs::create_directories(flight.dataFolder());
+  std::ofstream(flight.dataFolder() / L"headtrack.txt", std::ios::binary) << damaged;
+  std::string failure;
+  ASSERT_TRUE(flight.start(failure)) << failure;
+  EXPECT_TRUE(flight.waitForLogLine("headtrack.txt unreadable: head tracking off", 1000)) << flight.logText();
+  HWND window = flight.zeltoWindow();
+  ASSERT_TRUE(window);
+  const std::optional<POINT> page = flight.zeltoControl("page.3");
+  const std::optional<POINT> on = flight.zeltoControl("headtrack.on");
+  const std::optional<POINT> invertYaw = flight.zeltoControl("headtrack.invert." + std::to_string(headtrack::kAxisYaw));
+  ASSERT_TRUE(page && on && invertYaw);
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(window);
+  pumpMessages(300);
+  clickAt(*page);
+  clickAt(*on);
+  ASSERT_TRUE(flight.waitForLogLine("Head tracking on", 5000)) << flight.logText();
+  EXPECT_TRUE(flight.waitForLogLine("headtrack.txt damaged: kept as headtrack.txt.damaged", 1000));
+  std::vector<std::uint8_t> kept;
+  ASSERT_EQ(FileReadStatus::Read,
+            readWholeFile((flight.dataFolder() / L"headtrack.txt.damaged").wstring(), 4096, kept));
+  EXPECT_EQ(damaged, std::string(kept.begin(), kept.end()));
+  ASSERT_TRUE(flight.waitForLogLine("Head tracking listens on 127.0.0.1:4242", 5000)) << flight.logText();
+  clickAt(*invertYaw);
+  ASSERT_TRUE(flight.waitForLogLine("Head tracking 'invert yaw' on", 5000)) << flight.logText();
+
+  headtrack::UdpSender tracker(4242);
+  const double head[6] = {0, 0, 0, 5, 0, 0};
+  for (int i = 0; i < 20 && flight.logText().find("Head tracker on 127.0.0.1:4242") == std::string::npos; ++i) {
+    tracker.send(head, sizeof head);
+    pumpMessages(50);
+  }
+  EXPECT_TRUE(flight.waitForLogLine("Head tracker on 127.0.0.1:4242", 3000)) << "the receiver hears the tracker";
+
+  ASSERT_TRUE(flight.restartZeltoAsUser());
+  for (int i = 0; i < 400 && !flight.zeltoWindow(); ++i) pumpMessages(50);
+  ASSERT_TRUE(flight.zeltoWindow()) << "Zelto started again";
+  for (int i = 0; i < 100 && occurrences(flight.logText(), "Head tracking listens on 127.0.0.1:4242") < 2; ++i)
+    pumpMessages(50);
+  EXPECT_EQ(2u, occurrences(flight.logText(), "Head tracking listens on 127.0.0.1:4242"))
+      << "listening again from headtrack.txt\n" << flight.logText();
+  EXPECT_EQ(0, flight.closeZelto());
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(FileReadStatus::Read, readWholeFile((flight.dataFolder() / L"headtrack.txt").wstring(), 4096, bytes));
+  headtrack::HeadTrackSettings saved;
+  ASSERT_TRUE(headtrack::parseHeadTrackSettings(bytes, saved));
+  headtrack::HeadTrackSettings expected;
+  expected.on = true;
+  expected.inverted[headtrack::kAxisYaw] = true;
+  EXPECT_EQ(expected, saved) << "the two choices, and only they, kept through the restart";
 }
 
 }  // namespace

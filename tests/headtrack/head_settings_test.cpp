@@ -59,5 +59,33 @@ TEST(HeadTrackFile, ADamagedFileIsRefusedWhole) {
   EXPECT_FALSE(parseHeadTrackSettings(bytesOf("Zelto head tracking 1\r\n" + std::string(5000, '\n')), s));
 }
 
+TEST(HeadTrackChangeLines, OneLinePerChangedChoiceInTheFilesOrder) {
+  const HeadTrackSettings before;
+  EXPECT_TRUE(headTrackChangeLines(before, before).empty());
+  HeadTrackSettings after;
+  after.on = true;
+  after.port = 4243;
+  after.allAddresses = true;
+  after.exterior = true;
+  after.axisOn[kAxisZ] = false;
+  after.inverted[kAxisYaw] = true;
+  after.inverted[kAxisRoll] = true;
+  after.smoothingMs = 120;
+  const std::vector<std::string> expected{"Head tracking on",
+                                          "Head tracking 'port' 4243",
+                                          "Head tracking 'every address' on",
+                                          "Head tracking 'exterior view' on",
+                                          "Head tracking 'follow z' off",
+                                          "Head tracking 'invert yaw' on",
+                                          "Head tracking 'invert roll' on",
+                                          "Head tracking 'smoothing' 120 ms"};
+  EXPECT_EQ(expected, headTrackChangeLines(before, after));
+  EXPECT_EQ(std::vector<std::string>{"Head tracking off"}, headTrackChangeLines(after, [&] {
+              HeadTrackSettings off = after;
+              off.on = false;
+              return off;
+            }()));
+}
+
 }  // namespace
 }  // namespace zelto::headtrack

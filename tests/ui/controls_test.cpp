@@ -195,5 +195,28 @@ TEST(TextInput, EditsReachTheOwnerAndTheFieldHidesUnderADialog) {
   EXPECT_FALSE(field.visible);
 }
 
+// A page that is not shown keeps its fields hidden: a native field would show through the page
+// that is.
+TEST(TextInput, TheFieldHidesWithThePanelsItLiesIn) {
+  TestHost host;
+  Layer layer;
+  Panel& page = layer.add<Panel>();
+  Panel& group = page.add<Panel>();
+  auto& input = group.add<TextInput>();
+  input.setBounds({0, 0, 600, 90});
+  host.showLayer(layer);
+  ASSERT_EQ(host.fields.size(), 1u);
+  testing::FakeTextField& field = *host.fields[0];
+  EXPECT_TRUE(field.visible);
+  page.setVisible(false);
+  EXPECT_FALSE(field.visible);
+  EXPECT_FALSE(input.visibleInTree());
+  group.setVisible(false);
+  page.setVisible(true);
+  EXPECT_FALSE(field.visible) << "its own panel is still hidden";
+  group.setVisible(true);
+  EXPECT_TRUE(field.visible);
+}
+
 }  // namespace
 }  // namespace zelto::ui

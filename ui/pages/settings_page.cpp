@@ -9,11 +9,13 @@ namespace {
 
 constexpr unsigned kGeneralHeadingText = 4220;
 constexpr unsigned kCameraHeadingText = 4221;
-constexpr int kColumnWidth = (kPageDesignSize.width - 2 * theme::kMargin - theme::kGroupGap) / 2;
+constexpr int kColumnWidth = kPageColumnWidth;
 constexpr int kHeadingTop = theme::kMargin;
 constexpr int kHeadingHeight = 60;
 constexpr int kFirstRowTop = kHeadingTop + kHeadingHeight + theme::kRowGap;
 constexpr int kRowPitch = theme::kRowHeight + theme::kRowGap;
+constexpr int kLongestColumn = static_cast<int>(kSettingCount - SettingsPage::kGeneralSettingCount);
+constexpr int kHeadTrackingTop = kFirstRowTop + kLongestColumn * kRowPitch - theme::kRowGap + theme::kGroupGap;
 
 int columnLeft(int column) { return theme::kMargin + column * (kColumnWidth + theme::kGroupGap); }
 
@@ -29,6 +31,8 @@ SettingsPage::SettingsPage(SettingsPageOwner& owner) : owner_(owner), shown_(def
     const SettingInfo& info = settingInfo(static_cast<Setting>(i));
     switches_[i] = &add<ToggleSwitch>(std::wstring(stringText(info.labelId)), static_cast<WidgetListener*>(this));
   }
+  headTracking_ = &add<HeadTrackingGroup>(
+      [this](const headtrack::HeadTrackSettings& next) { owner_.headTrackingChanged(next); });
   showSettings(shown_);
 }
 
@@ -38,6 +42,10 @@ Rect SettingsPage::switchDesignRect(Setting setting) {
   const int column = index < general ? 0 : 1;
   const int row = index < general ? index : index - general;
   return {columnLeft(column), kFirstRowTop + row * kRowPitch, kColumnWidth, theme::kRowHeight};
+}
+
+Rect SettingsPage::headTrackingDesignRect() {
+  return {0, kHeadTrackingTop, kPageDesignSize.width, HeadTrackingGroup::kDesignHeight};
 }
 
 void SettingsPage::showSettings(const SettingsFlags& flags) {
@@ -52,6 +60,7 @@ void SettingsPage::boundsChanged() {
     headings_[column]->setBounds(pageRect(bounds(), s, headingDesignRect(column)));
   for (std::size_t i = 0; i < kSettingCount; ++i)
     switches_[i]->setBounds(pageRect(bounds(), s, switchDesignRect(static_cast<Setting>(i))));
+  headTracking_->setBounds(pageRect(bounds(), s, headTrackingDesignRect()));
 }
 
 void SettingsPage::valueChanged(Widget& widget) {
