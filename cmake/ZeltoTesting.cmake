@@ -66,10 +66,13 @@ function(zelto_test name)
   elseif(ZELTO_WINDOWS)
     target_link_options(${name} PRIVATE -mconsole)
     add_test(NAME win32.${name} COMMAND ${name} --gtest_brief=1)
-    # Windows tests share one display, desktop and wineserver (focus, hooks, SendInput):
-    # they run one at a time, beside the native ones.
-    set_tests_properties(win32.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "win32;${ARG_LABELS}"
-                         RESOURCE_LOCK wine_desktop)
+    set_tests_properties(win32.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "win32;${ARG_LABELS}")
+    # Windows-only tests share one display and desktop (focus, hooks, SendInput): they run one at
+    # a time, beside the native ones. The portable logic built for Windows as well touches no
+    # desktop and runs beside anything.
+    if(ARG_WINDOWS_ONLY)
+      set_tests_properties(win32.${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+    endif()
   else()
     gtest_discover_tests(${name} TEST_PREFIX "native." DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "native;${ARG_LABELS}")

@@ -2,7 +2,8 @@
 # The whole test suite: installs what is missing, builds the native (sanitized) and Windows
 # trees, and runs every test through one ctest run: native tests, Windows tests under Wine,
 # and short bounded fuzz runs.
-#   ZELTO_FUZZ_SECONDS  seconds per fuzzer (default 30; 0 skips fuzzing)
+#   ZELTO_FUZZ_SECONDS  seconds per fuzzer (default 20; 0 skips fuzzing; scripts/fuzz.sh runs
+#                      one for longer)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -16,7 +17,7 @@ build() {  # preset
 build native-asan
 build win32
 build win32-release   # the deliverables as shipped
-fuzz_seconds="${ZELTO_FUZZ_SECONDS:-30}"
+fuzz_seconds="${ZELTO_FUZZ_SECONDS:-20}"
 if [ "$fuzz_seconds" != 0 ]; then build fuzz; fi
 
 export ZELTO_BUILD="$root/build"
