@@ -106,6 +106,19 @@ TEST_F(ControllerWin32Test, XInputPadsAreProbedPolledAndDropped) {
   EXPECT_EQ(afterDrop, getStateCalls_(2));
 }
 
+// Wine's own XInput runs a thread of its own inside the library: unloaded when the controller
+// thread ended, the library went from under that thread and Zelto.exe crashed at exit.
+TEST_F(ControllerWin32Test, TheXInputLibraryStaysLoadedAfterItsSource) {
+  FreeLibrary(stub_);  // the source's reference is the only one left
+  stub_ = nullptr;
+  {
+    XInputSource source;
+    ASSERT_TRUE(source.available());
+    source.enumerate();
+  }
+  EXPECT_NE(nullptr, GetModuleHandleW(L"xinput1_4.dll"));
+}
+
 TEST_F(ControllerWin32Test, DirectInputStartsAndFindsNoControllersUnderWine) {
   DirectInputSource source(GetModuleHandleW(nullptr), GetDesktopWindow(), true);
   EXPECT_TRUE(source.available());
