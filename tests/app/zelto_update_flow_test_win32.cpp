@@ -77,6 +77,13 @@ class ZeltoUpdateFlow : public TempFolderTest {
     return nullptr;
   }
   bool running(DWORD waitMs = 0) const { return WaitForSingleObject(process_.hProcess, waitMs) == WAIT_TIMEOUT; }
+  // Zelto's exit code once it has ended within `waitMs`, STILL_ACTIVE while it runs: a crash at
+  // exit shows here and nowhere else.
+  DWORD exitCode(DWORD waitMs) const {
+    DWORD code = STILL_ACTIVE;
+    if (!running(waitMs)) GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+  }
 
   std::string log() const {
     std::string text;
@@ -104,10 +111,7 @@ TEST_F(ZeltoUpdateFlow, AcceptedTheUpdaterStartsFromZeltoAndZeltoCloses) {
   HWND window = startZelto();
   ASSERT_TRUE(window);
   answerOffer(messages, window, true);
-  ASSERT_FALSE(running(20000)) << "Zelto closes for the update\n" << log();
-  DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process_.hProcess, &code);
-  EXPECT_EQ(0u, code);
+  ASSERT_EQ(0u, exitCode(20000)) << "Zelto closes for the update\n" << log();
   for (int i = 0; i < 100 && !fs::exists(install_ / "started.txt"); ++i) Sleep(50);
   const std::string expected =
       "\"" + (install_ / "Updater.exe").string() + "\" /fromzelto " + std::to_string(process_.dwProcessId);
@@ -148,7 +152,7 @@ TEST_F(ZeltoUpdateFlow, DeclinedOrWithoutTheUpdaterZeltoKeepsRunning) {
     EXPECT_TRUE(running(1000)) << "Zelto keeps running";
     EXPECT_FALSE(fs::exists(install_ / "started.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(running(20000));
+    EXPECT_EQ(0u, exitCode(20000));
     CloseHandle(process_.hProcess);
     process_ = {};
   }
@@ -183,7 +187,7 @@ TEST_F(ZeltoUpdateFlow, WithTheSimulatorRunningZeltoAsksToCloseItFirst) {
       EXPECT_EQ(std::wstring(stringText(4302)), notice->text);
       test::answerMessage(window);
     }
-    ASSERT_FALSE(running(30000)) << "Zelto closes\n" << log();
+    ASSERT_EQ(0u, exitCode(30000)) << "Zelto closes\n" << log();
     CloseHandle(process_.hProcess);
     process_ = {};
     if (closeSimulator) {
