@@ -14,6 +14,8 @@ constexpr double kMinSampleSeconds = 0.0015;
 // This long without a datagram, the tracker has stopped sending.
 constexpr double kSilenceSeconds = 2.0;
 constexpr int kWaitMs = 100;
+// A queue read for this long hands on its newest head so far (a little under a 120 Hz period).
+constexpr double kDrainSeconds = 0.006;
 
 double nowSeconds() {
   LARGE_INTEGER now, frequency;
@@ -107,9 +109,13 @@ void HeadReceiver::run() {
     const double now = nowSeconds();
     if (ready > 0) {
       // Everything queued is read; only the newest head goes on, placed by the sample clock at
-      // the moment it was sampled (the heads read with it count on its beat).
+      // the moment it was sampled (the heads read with it count on its beat). A loaded machine
+      // makes each read slow, so a long queue hands on its newest head so far every kDrainSeconds
+      // rather than leave the picture where it was until the queue is empty.
+      const double previousTaken = lastTakenAt_;
       std::optional<HeadSample> newest;
       std::uint32_t heads = 0;
+      double drainedFrom = nowSeconds();
       for (;;) {
         const int size = api_.receive(socket_, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
         // A datagram larger than the buffer arrives cut off (WSAEMSGSIZE): it is the wrong size.
@@ -119,13 +125,19 @@ void HeadReceiver::run() {
         if (newest) ++flood_;
         newest = sample;
         ++heads;
+        if (nowSeconds() - drainedFrom >= kDrainSeconds) {
+          deliver(*newest, heads, nowSeconds());
+          newest.reset();
+          heads = 0;
+          drainedFrom = nowSeconds();
+        }
       }
       // Stamped once read: the newest may have come in while the queue was being read, and a
       // stamp before a datagram's arrival would pull the sample clock's line ahead of the stream.
       if (newest) deliver(*newest, heads, nowSeconds());
       // A sender faster than any tracker is read at most once a millisecond or so; the system
       // drops what overflows the socket's buffer meanwhile.
-      if (lastTakenAt_ >= 0 && nowSeconds() - lastTakenAt_ < kMinSampleSeconds) Sleep(1);
+      if (previousTaken >= 0 && lastTakenAt_ - previousTaken < kMinSampleSeconds) Sleep(1);
     }
     if (heldBack_) {
       if (const std::optional<double> placed = clock_.release(nowSeconds())) {

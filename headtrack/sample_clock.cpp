@@ -7,6 +7,7 @@
 namespace zelto::headtrack {
 
 std::optional<double> SampleClock::place(double arrival, std::uint32_t heads) {
+  const bool wasHeld = held_;
   held_ = false;
   if (kept_ == 0 || arrival < newest().seconds || arrival - newest().seconds > kClockGapSeconds) {
     restart(arrival);
@@ -18,7 +19,12 @@ std::optional<double> SampleClock::place(double arrival, std::uint32_t heads) {
   kept_ = std::min(kept_ + 1, kClockKept);
   while (kept_ > 1 && arrival - newest(kept_ - 1).seconds > kClockWindowSeconds) --kept_;
   fit();
-  if (verdict == Verdict::Late && line_.fitted) {
+  // Only a lone head can have come after lost datagrams rather than late: heads read together
+  // were queued, so the receiver was behind. Only a head late by as much as the one held before
+  // it is held in its turn (lost datagrams make a run of those, which shows them by its third);
+  // otherwise a busy machine that delays each datagram by a different amount would withhold
+  // every head while it stays busy.
+  if (verdict == Verdict::Late && line_.fitted && heads == 1 && (!wasHeld || lateRun_ > 1)) {
     held_ = true;
     heldBack_ = {index, arrival};
     return std::nullopt;

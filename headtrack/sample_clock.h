@@ -3,8 +3,10 @@
 // sample times lie on a straight line along the earliest arrivals. Its slope (the tracker's
 // period) is fitted to the recent arrivals by least squares, and it is laid through the earliest
 // of them, so a datagram that came late is placed where it was sampled, not where it arrived.
-// A head that comes late off the beat is held back until the next arrival tells whether it was
-// late or came after lost datagrams (which are then counted in); a pause in the stream, or a run
+// A lone head that comes late off the beat is held back until the next arrival tells whether it
+// was late or came after lost datagrams (which are then counted in), and the next is held in its
+// turn only when it is late by as much: a busy receiver, whose heads come late by varying amounts
+// or queued together, never goes long without handing one on. A pause in the stream, or a run
 // of arrivals off the line's beat (a new rate), starts the line afresh.
 #pragma once
 

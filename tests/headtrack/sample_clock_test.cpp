@@ -192,5 +192,45 @@ TEST(SampleClock, AHeadLateOffTheBeatWaitsForTheNextToTellLateFromLost) {
   EXPECT_EQ(std::numeric_limits<double>::infinity(), clock.releaseAt());
 }
 
+// A receiver kept busy by a loaded machine: its reads come late by amounts that vary from one to
+// the next, or take several queued heads at once. Each head must go on at once, or at the latest
+// with the next one: withholding a run of them leaves the picture behind the head while the
+// machine stays busy.
+TEST(SampleClock, ABusyReceiversHeadsAreNotWithheldOneAfterAnother) {
+  constexpr double kPeriod = 1 / 120.0;
+  struct Read {
+    int slot;             // of the newest head read
+    double latePeriods;   // its arrival after its slot
+    std::uint32_t heads;  // read together
+  };
+  struct Case {
+    const char* name;
+    std::vector<Read> reads;
+  };
+  const Case cases[] = {
+      {"late by varying amounts, one at a time", {{20, 1.5, 1}, {21, 0.9, 1}, {22, 2.0, 1}, {23, 1.0, 1}, {24, 2.3, 1}}},
+      {"a backlog read in batches", {{23, 2.0, 4}, {27, 1.6, 4}, {33, 2.4, 6}, {41, 2.0, 8}}},
+      {"one late, then a batch", {{20, 1.2, 1}, {24, 2.5, 4}, {25, 1.9, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleClock clock;
+    for (int k = 0; k < 20; ++k) clock.place(k * kPeriod);
+    double previous = 19 * kPeriod;
+    bool withheld = false;
+    for (const Read& r : c.reads) {
+      const double arrival = (r.slot + r.latePeriods) * kPeriod;
+      const std::optional<double> placed = clock.place(arrival, r.heads);
+      EXPECT_FALSE(!placed && (withheld || r.heads > 1)) << "slot " << r.slot << " withheld";
+      if (placed) {
+        EXPECT_LE(*placed, arrival);
+        EXPECT_GE(*placed, previous);
+        previous = *placed;
+      }
+      withheld = !placed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelto::headtrack
