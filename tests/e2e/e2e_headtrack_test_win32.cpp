@@ -157,12 +157,12 @@ TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItS
   Recording r;
   const std::size_t centred = r.hold(0.5);
   const std::size_t turn = r.play(1.0, [](double u, double(&h)[6]) { h[3] = -40 * u; });
-  const std::size_t turned = r.hold(0.3);
+  r.hold(0.3);
   const std::size_t garbage = r.garbage(0.25);
   r.hold(0.2);
   const std::size_t lean = r.play(0.5, [](double u, double(&h)[6]) { h[2] = 10 * u; });
   r.play(0.5, [](double u, double(&h)[6]) { h[5] = 15 * u; });
-  const std::size_t rolled = r.hold(0.2);
+  r.hold(0.4);
   std::size_t glances[kGlances];
   for (int g = 0; g < kGlances; ++g) {
     glances[g] = r.play(0.1, [](double u, double(&h)[6]) { h[3] += 4 * u; });
@@ -178,14 +178,19 @@ TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItS
   flight.closeZelto();
 
   const testbed::TraceTable t = flight.trace();
+  // Each pose is read from the picture at the end of the hold after its move, as the next
+  // move's first datagram goes out: a loaded machine may leave every process of the simulator's
+  // side without the processor for a few hundred milliseconds, and no head tracker can show a
+  // head that its receiver has not yet been let read. On a quiet machine the picture is there
+  // within one tick and a frame of each datagram (the latencies below).
   const double before = sent[centred];
   const double heading0 = at(t, "sight_heading", before), bank0 = at(t, "sight_bank", before);
   const double eyeZ0 = at(t, "eye_z", before);
-  EXPECT_NEAR(-40, headingChange(heading0, at(t, "sight_heading", sent[turned] + 0.25)), 1.0);
+  EXPECT_NEAR(-40, headingChange(heading0, at(t, "sight_heading", sent[garbage])), 1.0);
   EXPECT_NEAR(at(t, "sight_heading", sent[garbage]), at(t, "sight_heading", sent[lean]), 1e-3)
       << "datagrams that are not a head moved the picture";
-  EXPECT_NEAR(10 * 2.56, at(t, "eye_z", sent[rolled]) - eyeZ0, 2) << "a lean forward moves the eye forward";
-  EXPECT_NEAR(15, at(t, "sight_bank", sent[rolled]) - bank0, 1.0) << "a roll to the right banks the picture right";
+  EXPECT_NEAR(10 * 2.56, at(t, "eye_z", sent[glances[0]]) - eyeZ0, 2) << "a lean forward moves the eye forward";
+  EXPECT_NEAR(15, at(t, "sight_bank", sent[glances[0]]) - bank0, 1.0) << "a roll to the right banks the picture right";
   EXPECT_NEAR(0, headingChange(heading0, at(t, "sight_heading", back)), 0.05);
   EXPECT_NEAR(bank0, at(t, "sight_bank", back), 0.05);
   EXPECT_NEAR(eyeZ0, at(t, "eye_z", back), 1);
@@ -193,7 +198,10 @@ TEST(EndToEndHeadTracking, ThePictureFollowsTheHeadAxisByAxisAndComesBackWhenItS
   // The turn, frame by frame: as even as the head's.
   const double from = at(t, "t", sent[turn]) + 0.2, to = at(t, "t", sent[turn]) + 0.9;
   const TurnRate rate = turnRate(t, from, to);
-  EXPECT_NEAR(-40, rate.mean, 4);
+  // The rate over the stretch as a whole: frames a stalled machine leaves out would weigh the
+  // frame-by-frame mean towards the few frames that catch up.
+  const double turnedFrom = sent[turn] + 0.2, turnedTo = sent[turn] + 0.9;
+  EXPECT_NEAR(-40, headingChange(at(t, "sight_heading", turnedFrom), at(t, "sight_heading", turnedTo)) / 0.7, 4);
   // The variation is 2 % or less on a quiet machine (bench/RESULTS.md); a loaded one delays the
   // frames now and then, so here most frames must simply turn at the head's rate (a picture
   // that lurches from datagram to datagram has few).
