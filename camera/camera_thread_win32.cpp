@@ -17,26 +17,25 @@ constexpr UINT kTimerResolutionMs = 1;
 
 // The system timer's resolution, raised for the thread's life. winmm.dll is not one of the
 // system's known DLLs, so it is loaded from the system folder only; without it the waits are
-// merely coarser.
+// merely coarser. It stays loaded, as for the click sound: its timer and sound threads may
+// outlive the call that started them.
 class TimerResolution {
  public:
   TimerResolution() {
-    winmm_ = loadSystemLibrary(L"winmm.dll");
-    if (!winmm_) return;
+    HMODULE winmm = residentSystemLibrary(L"winmm.dll");
+    if (!winmm) return;
     PeriodFunction begin = nullptr;
-    set_ = resolveFunction(winmm_, "timeBeginPeriod", begin) && resolveFunction(winmm_, "timeEndPeriod", end_) &&
+    set_ = resolveFunction(winmm, "timeBeginPeriod", begin) && resolveFunction(winmm, "timeEndPeriod", end_) &&
            begin(kTimerResolutionMs) == 0;  // TIMERR_NOERROR
   }
   ~TimerResolution() {
     if (set_) end_(kTimerResolutionMs);
-    if (winmm_) FreeLibrary(winmm_);
   }
   TimerResolution(const TimerResolution&) = delete;
   TimerResolution& operator=(const TimerResolution&) = delete;
 
  private:
   using PeriodFunction = UINT(WINAPI*)(UINT);
-  HMODULE winmm_ = nullptr;
   PeriodFunction end_ = nullptr;
   bool set_ = false;
 };
