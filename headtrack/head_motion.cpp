@@ -35,7 +35,9 @@ Line lineOf(const HeadSamples& samples, const HeadTrackSettings& settings) {
   const double newestAt = samples.newest().seconds;
   std::uint32_t n = 0;
   while (n < samples.size() && newestAt - samples.newest(n).seconds <= kRateWindowSeconds) ++n;
-  if (n < 2) return line;
+  // Heads stamped almost together (read as a busy receiver catches up, or placed at the moment
+  // of the one before) tell nothing of the rate: their slope would be any size at all.
+  if (n < 2 || newestAt - samples.newest(n - 1).seconds < kMinRateSpanSeconds) return line;
   Pose values[HeadSamples::kKept];
   double times[HeadSamples::kKept];
   double meanT = 0;

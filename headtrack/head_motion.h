@@ -49,6 +49,9 @@ inline constexpr double kStoppedSeconds = 1.0;
 inline constexpr double kReturnSeconds = 1.0;
 // The rate is the slope of the samples of this last stretch.
 inline constexpr double kRateWindowSeconds = 0.06;
+// ...when they span at least this long (a little more than a period at 250 Hz); until then the
+// newest sample holds still.
+inline constexpr double kMinRateSpanSeconds = 0.005;
 // A sample is led to the tick's moment by its rate for at most this long; an older one is held
 // still there (a late or paused stream), so the picture never runs far ahead of the head. Long
 // enough for a few lost or held-back datagrams (SampleClock) at 120 Hz, or one at 30 Hz.

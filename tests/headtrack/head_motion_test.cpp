@@ -74,6 +74,18 @@ TEST(HeadMotion, ATurningHeadGivesItsRateAndIsLedToTheTick) {
   EXPECT_EQ(0, late.angleRates[0]);
 }
 
+TEST(HeadMotion, HeadsStampedAlmostTogetherGiveNoRate) {
+  // After a pause, a busy receiver catching up hands on three heads within 50 microseconds.
+  HeadSamples samples;
+  samples.push({{0, 0, 0, 0, 0, 0}, 0.0});
+  samples.push({{0, 0, 0, 10, 0, 0}, 1.0});
+  samples.push({{0, 0, 0, 10.33, 0, 0}, 1.00003});
+  samples.push({{0, 0, 0, 10.67, 0, 0}, 1.00005});
+  const HeadLayer layer = HeadMotion().evaluate(samples, tracking(), 1.02, 0.01);
+  EXPECT_NEAR(10.67, layer.angles[0], 0.5) << "led along a slope of thousands of degrees a second";
+  EXPECT_EQ(0, layer.angleRates[0]);
+}
+
 TEST(HeadMotion, APausedStreamHoldsThenAStoppedOneReturnsToTheCentreSmoothly) {
   HeadSamples samples;
   for (int i = 0; i <= 60; ++i) samples.push({{10, 0, 0, 0.5 * i, 0, 0}, i / 120.0});  // ends at 30 deg, 0.5 s
