@@ -61,14 +61,16 @@ void publishFrom(const CameraContext& ctx, const std::uint8_t* position, const s
 
 // The current view object and since when it shows its mode (simulator's thread only).
 ShowingView showingView;
+TowerPoseHold towerPoseHold;
 
 // The tower view stands where the pose says, extrapolated to now, once the program has written
-// a pose for the tower.
+// a pose for the tower; a late pose holds it there (TowerPoseHold).
 void applyTowerPose(const CameraContext& ctx, std::uint8_t* viewObject, std::int64_t now,
                     std::int64_t shownSince) {
   PoseSnapshot snap;
   if (!simulatorPoseReader().take(*ctx.block, now, ctx.secondsPerTick, snap)) return;
-  if (!snap.fresh || (snap.pose.flags & kPoseFlagActive) == 0) return;
+  if (!towerPoseHold.keeps(snap.pose.timestamp, snap.ageSeconds)) return;
+  if ((snap.pose.flags & kPoseFlagActive) == 0) return;
   if (!poseMeantForView(snap.pose.timestamp, shownSince)) return;
   const ExtrapolatedPose pose = extrapolatePose(snap.pose, snap.ageSeconds);
   const GeoPosition world = towerWorldPosition(snap.pose, pose);

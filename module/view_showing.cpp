@@ -18,6 +18,15 @@ std::int64_t ShowingView::observe(std::uintptr_t viewObject, std::uint32_t mode,
   return since_;
 }
 
+bool TowerPoseHold::keeps(std::int64_t poseTimestamp, double poseAgeSeconds) {
+  if (frames_ == 0 || poseTimestamp != timestamp_) {
+    timestamp_ = poseTimestamp;
+    frames_ = 0;
+  }
+  if (frames_ < kFrames) ++frames_;
+  return poseAgeSeconds <= kSeconds || frames_ < kFrames;
+}
+
 bool viewPositionIsAircrafts(std::uint32_t mode) {
   return mode == kModeCockpit2d || mode == sim::kModeCockpit || mode == sim::kModeSpot;
 }

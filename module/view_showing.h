@@ -27,6 +27,26 @@ inline bool poseMeantForView(std::int64_t poseTimestamp, std::int64_t shownSince
   return poseTimestamp >= shownSince;
 }
 
+// The tower shows the program's static camera only through the pose; the simulator's own tower
+// camera can stand kilometres away. A loaded machine holds the program up now and then (its
+// ticks take up to half a second; under Wine the simulator's frames stop for a second with it),
+// and the pose it wrote last then comes late: it is kept rather than flashing the simulator's
+// tower up between two of the program's frames. The view goes back to the simulator once the
+// program has stopped writing: its pose over a second old and shown for 30 of the simulator's
+// frames, so that a machine that stalled as a whole is not taken for a program that stopped.
+class TowerPoseHold {
+ public:
+  static constexpr double kSeconds = 1.0;
+  static constexpr int kFrames = 30;
+
+  // Called on each tower frame with the newest pose; whether it still places the tower.
+  bool keeps(std::int64_t poseTimestamp, double poseAgeSeconds);
+
+ private:
+  std::int64_t timestamp_ = 0;
+  int frames_ = 0;  // tower frames that showed the pose stamped `timestamp_`
+};
+
 // Whether the view object's position (+188) is the aircraft's in this mode: in the cockpit and
 // spot modes it is; in the tower it is the tower camera's, and in the others it is not known.
 bool viewPositionIsAircrafts(std::uint32_t mode);

@@ -319,16 +319,23 @@ TEST(EndToEnd, InTheTowerViewTheStaticCameraIsPlacedFromTheFlyingAircraft) {
 
   // Every tower frame once Zelto flies: its own static camera, placed behind the aircraft when
   // the view was entered and left there while the aircraft flies on. The stand-in's own tower
-  // may show for the moment Zelto needs to take the view up.
+  // shows only until Zelto takes the view up (however long a loaded machine makes that), never
+  // again afterwards: not even a single frame while Zelto's thread is held up.
   const double entries[] = {flight.settledAt(), kTowerAgainAt};
-  int towerFrames = 0;
+  int towerFrames = 0, takeUps = 0;
+  bool takenUp = false;
   for (std::size_t row = trace.rowAt(flight.settledAt()); row < trace.rows(); ++row) {
     const double t = trace.number(row, "t");
     const testbed::Vec3 camera = cameraAt(trace, row);
     EXPECT_LT(distance(camera, threshold), 20000) << "the camera at " << t << " s is far from the world";
-    if (trace.number(row, "mode") != sim::kModeTower) continue;
+    if (trace.number(row, "mode") != sim::kModeTower) {
+      takenUp = false;
+      continue;
+    }
+    if (!takenUp && distance(camera, towerEye) < 1) continue;
+    if (!takenUp) ++takeUps;
+    takenUp = true;
     const double entry = t >= kTowerAgainAt ? entries[1] : entries[0];
-    if (t < entry + 0.5 && distance(camera, towerEye) < 1) continue;
     ++towerFrames;
     EXPECT_GT(distance(camera, towerEye), kTowerFlightMetresFromTower - 100)
         << "the static camera at " << t << " s stands at the tower";
@@ -336,6 +343,7 @@ TEST(EndToEnd, InTheTowerViewTheStaticCameraIsPlacedFromTheFlyingAircraft) {
         << "the static camera at " << t << " s was not placed from the aircraft";
   }
   EXPECT_GT(towerFrames, 100);
+  EXPECT_EQ(2, takeUps) << "Zelto takes up each entry of the tower view";
   EXPECT_EQ(3u, flight.countLogLines("Camera view ")) << flight.logText();
 }
 

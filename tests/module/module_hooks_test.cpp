@@ -252,6 +252,39 @@ TEST_F(ModuleHooks, TowerStandsWhereAnActivePoseSays) {
   EXPECT_EQ(angleUnitsToSim(1000), loadField<std::uint32_t>(sim.view(), view::kHeadingAngle));
 }
 
+// A program held up for a moment writes its next pose late: the tower keeps the program's camera
+// through it rather than flashing the simulator's tower up, and gives the view back once the
+// program has stopped writing.
+TEST_F(ModuleHooks, TheTowerHoldsALatePoseAndGivesTheViewBackToAStoppedProgram) {
+  startModule();
+  setMode(sim::kModeTower);
+  frameUpdatePosition();
+  const double towerLatitude = latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition));
+  Sleep(1300);  // every pose below is stamped after the tower showed: only its age counts
+  auto publishAged = [&](double ageSeconds) {
+    PoseRecord p = pose(ageSeconds, 3);
+    p.origin[0] = 45.48;
+    p.origin[1] = 13.61;
+    p.origin[2] = 310;
+    p.velocity[2] = 256 * 50.0;  // gliding north: extrapolated by at most 0.1 s
+    publishPose(sim.block(), p);
+  };
+  const double programsLatitude = 45.48 + 50 * 0.1 / 111130.55555555556;
+  auto latitudeShown = [&] { return latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)); };
+  for (double age : {0.1, 0.3, 0.6, 0.95}) {
+    publishAged(age);
+    frameUpdatePosition();
+    EXPECT_NEAR(programsLatitude, latitudeShown(), 1e-8) << "a pose " << age << " s old";
+  }
+  // Over a second old: kept for the first frames, as after a stall of the whole machine; then,
+  // with no newer pose, the program counts as stopped.
+  publishAged(1.25);
+  for (int frame = 1; frame < 40; ++frame) {
+    frameUpdatePosition();
+    EXPECT_NEAR(frame < 30 ? programsLatitude : towerLatitude, latitudeShown(), 1e-8) << "frame " << frame;
+  }
+}
+
 // As under a renderer that set the FPU to 24-bit precision: the tower still stands to the
 // millimetre, and the thread's precision is as it was after the hook.
 TEST_F(ModuleHooks, TowerPositionKeepsFullPrecisionUnderA24BitFpu) {
