@@ -29,14 +29,15 @@ inline bool poseMeantForView(std::int64_t poseTimestamp, std::int64_t shownSince
 
 // The tower shows the program's static camera only through the pose; the simulator's own tower
 // camera can stand kilometres away. A loaded machine holds the program up now and then (its
-// ticks take up to half a second; under Wine the simulator's frames stop for a second with it),
-// and the pose it wrote last then comes late: it is kept rather than flashing the simulator's
-// tower up between two of the program's frames. The view goes back to the simulator once the
-// program has stopped writing: its pose over a second old and shown for 30 of the simulator's
-// frames, so that a machine that stalled as a whole is not taken for a program that stopped.
+// ticks take up to half a second and its 10 ms waits up to one; under Wine the simulator's
+// frames stop for a second with it), and the pose it wrote last then comes late: it is kept
+// rather than flashing the simulator's tower up between two of the program's frames (a static
+// camera held still shows nothing amiss). The view goes back to the simulator once the program
+// has stopped writing: its pose over two seconds old and shown for 30 of the simulator's frames,
+// so that a machine that stalled as a whole is not taken for a program that stopped.
 class TowerPoseHold {
  public:
-  static constexpr double kSeconds = 1.0;
+  static constexpr double kSeconds = 2.0;
   static constexpr int kFrames = 30;
 
   // Called on each tower frame with the newest pose; whether it still places the tower.

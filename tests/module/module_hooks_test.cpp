@@ -260,7 +260,7 @@ TEST_F(ModuleHooks, TheTowerHoldsALatePoseAndGivesTheViewBackToAStoppedProgram) 
   setMode(sim::kModeTower);
   frameUpdatePosition();
   const double towerLatitude = latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition));
-  Sleep(1300);  // every pose below is stamped after the tower showed: only its age counts
+  Sleep(2300);  // every pose below is stamped after the tower showed: only its age counts
   auto publishAged = [&](double ageSeconds) {
     PoseRecord p = pose(ageSeconds, 3);
     p.origin[0] = 45.48;
@@ -271,14 +271,14 @@ TEST_F(ModuleHooks, TheTowerHoldsALatePoseAndGivesTheViewBackToAStoppedProgram) 
   };
   const double programsLatitude = 45.48 + 50 * 0.1 / 111130.55555555556;
   auto latitudeShown = [&] { return latitudeDegFromSim(loadField<std::int64_t>(sim.view(), view::kPosition)); };
-  for (double age : {0.1, 0.3, 0.6, 0.95}) {
+  for (double age : {0.1, 0.3, 0.9, 1.9}) {
     publishAged(age);
     frameUpdatePosition();
     EXPECT_NEAR(programsLatitude, latitudeShown(), 1e-8) << "a pose " << age << " s old";
   }
-  // Over a second old: kept for the first frames, as after a stall of the whole machine; then,
+  // Over two seconds old: kept for the first frames, as after a stall of the whole machine; then,
   // with no newer pose, the program counts as stopped.
-  publishAged(1.25);
+  publishAged(2.25);
   for (int frame = 1; frame < 40; ++frame) {
     frameUpdatePosition();
     EXPECT_NEAR(frame < 30 ? programsLatitude : towerLatitude, latitudeShown(), 1e-8) << "frame " << frame;

@@ -21,15 +21,16 @@ TEST(ShowingViewTest, AViewShowsSinceItsModeOrObjectLastChanged) {
 }
 
 // The tower keeps a late pose while the simulator draws only a few frames with it (a machine that
-// stalled as a whole), and while it is at most a second old (a program held up for a moment); it
+// stalled as a whole), and while it is at most two seconds old (a program held up for a moment); it
 // lets go of a pose both older and shown longer (a program that stopped).
 TEST(TowerPoseHoldTest, KeepsALatePoseAndLetsGoOfAStoppedProgramsPose) {
   TowerPoseHold hold;
   constexpr int kLast = TowerPoseHold::kFrames;
-  for (int frame = 1; frame <= 3 * kLast; ++frame) EXPECT_TRUE(hold.keeps(100, 0.9)) << frame;
+  constexpr double kOld = TowerPoseHold::kSeconds;
+  for (int frame = 1; frame <= 3 * kLast; ++frame) EXPECT_TRUE(hold.keeps(100, kOld - 0.1)) << frame;
   for (int frame = 1; frame < kLast; ++frame) EXPECT_TRUE(hold.keeps(200, 5.0)) << "frame " << frame;
   EXPECT_FALSE(hold.keeps(200, 5.0)) << "the same pose on frame " << kLast;
-  EXPECT_FALSE(hold.keeps(200, 1.01));
+  EXPECT_FALSE(hold.keeps(200, kOld + 0.01));
   EXPECT_TRUE(hold.keeps(200, 0.2)) << "young again: a pose rewritten with the same stamp";
   EXPECT_TRUE(hold.keeps(300, 5.0)) << "a new pose: the count starts again";
 }
