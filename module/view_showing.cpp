@@ -1,5 +1,6 @@
 #include "module/view_showing.h"
 
+#include "common/pose_math.h"
 #include "common/sim_layout.h"
 
 namespace zelto::module {
@@ -24,7 +25,9 @@ bool TowerPoseHold::keeps(std::int64_t poseTimestamp, double poseAgeSeconds) {
     frames_ = 0;
   }
   if (frames_ < kFrames) ++frames_;
-  return poseAgeSeconds <= kSeconds || frames_ < kFrames;
+  if (isPoseFresh(poseAgeSeconds)) holding_ = true;
+  if (holding_ && poseAgeSeconds > kSeconds && frames_ >= kFrames) holding_ = false;
+  return holding_;
 }
 
 bool viewPositionIsAircrafts(std::uint32_t mode) {

@@ -34,7 +34,9 @@ inline bool poseMeantForView(std::int64_t poseTimestamp, std::int64_t shownSince
 // rather than flashing the simulator's tower up between two of the program's frames (a static
 // camera held still shows nothing amiss). The view goes back to the simulator once the program
 // has stopped writing: its pose over two seconds old and shown for 30 of the simulator's frames,
-// so that a machine that stalled as a whole is not taken for a program that stopped.
+// so that a machine that stalled as a whole is not taken for a program that stopped. Only a
+// program that was keeping up is held: until a fresh pose comes, late ones are ignored as in
+// every other view.
 class TowerPoseHold {
  public:
   static constexpr double kSeconds = 2.0;
@@ -45,7 +47,8 @@ class TowerPoseHold {
 
  private:
   std::int64_t timestamp_ = 0;
-  int frames_ = 0;  // tower frames that showed the pose stamped `timestamp_`
+  int frames_ = 0;       // tower frames that showed the pose stamped `timestamp_`
+  bool holding_ = false;  // a fresh pose came since the last one let go
 };
 
 // Whether the view object's position (+188) is the aircraft's in this mode: in the cockpit and

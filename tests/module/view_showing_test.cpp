@@ -27,6 +27,9 @@ TEST(TowerPoseHoldTest, KeepsALatePoseAndLetsGoOfAStoppedProgramsPose) {
   TowerPoseHold hold;
   constexpr int kLast = TowerPoseHold::kFrames;
   constexpr double kOld = TowerPoseHold::kSeconds;
+  EXPECT_FALSE(hold.keeps(50, 0.3)) << "a program never seen keeping up is not held";
+  EXPECT_FALSE(hold.keeps(60, 0.3));
+  EXPECT_TRUE(hold.keeps(70, 0.1));
   for (int frame = 1; frame <= 3 * kLast; ++frame) EXPECT_TRUE(hold.keeps(100, kOld - 0.1)) << frame;
   for (int frame = 1; frame < kLast; ++frame) EXPECT_TRUE(hold.keeps(200, 5.0)) << "frame " << frame;
   EXPECT_FALSE(hold.keeps(200, 5.0)) << "the same pose on frame " << kLast;
