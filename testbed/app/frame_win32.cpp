@@ -1,5 +1,7 @@
 #include "testbed/app/frame_win32.h"
 
+#include <windows.h>
+
 #include "common/sim_layout.h"
 #include "testbed/app/libraries_win32.h"
 #include "testbed/core/byte_fields.h"
@@ -36,6 +38,12 @@ void updatePosition(const FrameStages& s, std::uint8_t* view, const AircraftStat
   s.updatePosition(view, record.bytes);
 }
 
+std::int64_t counterNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
 Vec3 eyeFromRecord(const std::uint8_t* eyeRecord) {
   return {loadField<double>(eyeRecord, sim::eye_record::kEye),
           loadField<double>(eyeRecord, sim::eye_record::kEye + 8),
@@ -66,12 +74,15 @@ bool resolveWindowControls(const SimulatorLibraries& l, WindowControls* c) {
 CameraFrame runCameraStages(const FrameStages& s, std::uint8_t* viewBytes,
                             const AircraftState& aircraft) {
   CameraFrame f;
+  const bool tower = ViewObject(viewBytes).mode() == sim::kModeTower;
+  if (tower) f.placedCounter = counterNow();
   updatePosition(s, viewBytes, aircraft);
 
   s.refreshZoom(viewBytes);
   f.rendererZoom = s.readRendererZoom(viewBytes);
 
   alignas(8) std::uint8_t eyeRecord[kEyeRecordSize] = {};
+  if (!tower) f.placedCounter = counterNow();
   s.computeEye(viewBytes, eyeRecord);
   f.eyeMetres = eyeFromRecord(eyeRecord);
 

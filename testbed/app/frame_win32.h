@@ -46,6 +46,10 @@ struct CameraFrame {
   std::string caption;      // name table 0
   std::string label;        // name table 1
   std::uint32_t siteFaults = 0;  // site_faults.h
+  // The performance counter as the stage that places this view's eye began (the position stage
+  // in the tower view, the eye stage in the others): the moment the module extrapolates the
+  // program's pose to, give or take the module's own few microseconds.
+  std::int64_t placedCounter = 0;
 };
 
 // Runs the stages on `view` for the aircraft in `aircraft`.

@@ -170,14 +170,19 @@ void StandIn::frame(double dtSeconds) {
     updateSim1Variables_(values, kVariableCount);
   }
   finishLoadingIfDue();
-  // The trace stamps the picture's moment: when the camera stages ask for the view, which can be
-  // well after the frame began on a loaded machine.
+  // The trace stamps the picture's moment: when the stage that places the eye begins, which can
+  // be well after the frame began on a loaded machine. Under Wine every read of this process's
+  // memory by another stops this thread for a moment, so even the stages' few microseconds can
+  // stretch to milliseconds, and the stamp is taken as close to the module's hook as it gets.
   cameraCounter_ = lastFrameCounter_;
+  stagesCounts_ = 0;
   if (loadingUntil_ < 0) {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    cameraCounter_ = now.QuadPart;
+    LARGE_INTEGER began, ended;
+    QueryPerformanceCounter(&began);
     runViews();
+    QueryPerformanceCounter(&ended);
+    cameraCounter_ = camera_.placedCounter;
+    stagesCounts_ = ended.QuadPart - began.QuadPart;
   }
   writeTrace(camera_);
   render(camera_);
@@ -207,6 +212,7 @@ void StandIn::writeTrace(const CameraFrame& camera) {
   TraceRow row;
   row.timeSeconds = simSeconds_;
   row.clockSeconds = static_cast<double>(cameraCounter_) / frequency_.QuadPart;
+  row.stagesMs = 1000.0 * static_cast<double>(stagesCounts_) / frequency_.QuadPart;
   row.mode = view.mode();
   row.recordNumber = view.recordNumber();
   row.eyeOffset = view.eyeOffset();

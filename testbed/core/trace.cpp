@@ -20,7 +20,7 @@ void appendInt(std::string& s, long long value) {
 }  // namespace
 
 std::string traceHeader() {
-  return "t,clock,mode,record,eye_x,eye_y,eye_z,heading,pitch,bank,zoom,zoom_used,lat,lon,alt,"
+  return "t,clock,stages_ms,mode,record,eye_x,eye_y,eye_z,heading,pitch,bank,zoom,zoom_used,lat,lon,alt,"
          "m00,m01,m02,m10,m11,m12,m20,m21,m22,eye_m_x,eye_m_y,eye_m_z,cam_e,cam_u,cam_n,"
          "ac_lat,ac_lon,ac_alt,ac_heading,ac_pitch,ac_bank,ac_ground,slew,surface,foreground,"
          "keys,mouse,sight_heading,sight_pitch,sight_bank,site_faults,loading,"
@@ -33,6 +33,7 @@ std::string formatTraceRow(const TraceRow& r) {
   s.reserve(512);
   append(s, "%.4f", r.timeSeconds);
   append(s, "%.6f", r.clockSeconds);
+  append(s, "%.3f", r.stagesMs);
   appendInt(s, r.mode);
   appendInt(s, r.recordNumber);
   appendInt(s, r.eyeOffset.x);

@@ -40,10 +40,13 @@ struct UndockedTrace {
 
 struct TraceRow {
   double timeSeconds = 0;
-  // The frame's moment on the machine's performance counter, in seconds: when its camera stages
-  // began (the moment the picture shows). The same clock in every process, so a test can place
-  // its own input among the frames exactly.
+  // The frame's moment on the machine's performance counter, in seconds: when the stage that
+  // places the eye began (the moment the picture shows). The same clock in every process, so a
+  // test can place its own input among the frames exactly.
   double clockSeconds = 0;
+  // How long the frame's camera stages took, the module's hooks in them included (a frame whose
+  // thread was stopped in them shows here).
+  double stagesMs = 0;
   std::uint32_t mode = 0;
   std::uint32_t recordNumber = 0;
   Triple16 eyeOffset;

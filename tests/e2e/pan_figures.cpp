@@ -16,7 +16,7 @@ double headingStep(const testbed::TraceTable& t, std::size_t from, std::size_t t
 std::vector<double> frameRates(const testbed::TraceTable& t, double from, double to) {
   std::vector<double> rates;
   for (std::size_t i = t.rowAt(from) + 1; i < t.rows() && t.number(i, "t") <= to; ++i) {
-    const double dt = t.number(i, "t") - t.number(i - 1, "t");
+    const double dt = t.number(i, "clock") - t.number(i - 1, "clock");
     if (dt > 0) rates.push_back(headingStep(t, i - 1, i) / dt);
   }
   return rates;

@@ -11,7 +11,8 @@ struct TurnRate {
   double variation = 0;  // their coefficient of variation; NaN with fewer than 5 frames
 };
 
-// The picture's turn rate over the frames between two trace times (columns t, sight_heading).
+// The picture's turn rate over the frames between two trace times (column t), each frame's step
+// of sight_heading over the time between the pictures' moments (column clock).
 TurnRate turnRate(const testbed::TraceTable& t, double from, double to);
 
 // The share of the frames between two trace times whose turn rate lies within `tolerance`

@@ -53,6 +53,7 @@ TEST(Trace, RowsMatchTheHeader) {
   row.foreground = true;
   row.keyMessages = 3;
   row.clockSeconds = 86400.125;
+  row.stagesMs = 0.75;
   row.viewName = "Spot, Plane";
   row.sight = {271.5, -3.25, 0.5};
   row.siteFaults = siteFaultWord(SITE_EXTERIOR, FAULT_ECX);
@@ -71,6 +72,7 @@ TEST(Trace, RowsMatchTheHeader) {
   };
   EXPECT_EQ("1.2500", cell("t"));
   EXPECT_EQ("86400.125000", cell("clock"));
+  EXPECT_EQ("0.750", cell("stages_ms"));
   EXPECT_EQ("4", cell("mode"));
   EXPECT_EQ("-3", cell("eye_x"));
   EXPECT_EQ("7", cell("eye_z"));
