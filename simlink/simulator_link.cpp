@@ -39,6 +39,19 @@ std::vector<RemoteModule> remoteModules(const std::vector<ModuleEntry>& modules)
   return remote;
 }
 
+// The view's fields the tick reads, from the mode to the eye offset, as one copy: under Wine
+// every transfer stops the simulator's main thread while the Wine server attaches to it.
+constexpr std::uint32_t kViewSpanBegin = sim::view::kMode;
+constexpr std::uint32_t kViewSpanEnd = sim::view::kEyeOffset + 3 * sizeof(std::int16_t);
+static_assert(sim::view::kRecordNumber + 4 <= kViewSpanEnd && sim::view::kMatrix + 48 <= kViewSpanEnd &&
+              sim::view::kHeadings + sim::view::kAngleArraysSize <= kViewSpanEnd &&
+              sim::view::kZoom >= kViewSpanBegin && sim::view::kTowerZoom + 2 <= kViewSpanEnd);
+
+template <typename T>
+void copyField(const std::uint8_t (&span)[kViewSpanEnd - kViewSpanBegin], std::uint32_t offset, T& out) {
+  std::memcpy(&out, span + (offset - kViewSpanBegin), sizeof out);
+}
+
 }  // namespace
 
 const char* simStateWord(std::uint32_t simState) {
@@ -288,21 +301,23 @@ bool SimulatorLink::readDirectPosition(GeoPosition& position) {
 
 bool SimulatorLink::readViewState(SimulatorViewState& out) {
   SimulatorViewState v;
+  std::uint8_t span[kViewSpanEnd - kViewSpanBegin];
+  if (!currentView(v.viewAddress) || !process_->read(v.viewAddress + kViewSpanBegin, span, sizeof span)) {
+    return false;
+  }
   std::uint32_t modeAndRecord[2];
   std::int16_t angles[3][sim::kViewModeCount];
   static_assert(sizeof angles == sim::view::kAngleArraysSize);
-  if (!currentView(v.viewAddress)) return false;
-  if (!process_->read(v.viewAddress + sim::view::kMode, modeAndRecord, sizeof modeAndRecord)) return false;
+  copyField(span, sim::view::kMode, modeAndRecord);
   if (modeAndRecord[1] >= sim::kViewRecordCount) return false;
   v.viewMode = modeAndRecord[0] >= 1 && modeAndRecord[0] <= 5 ? modeAndRecord[0] : 0;
   v.recordNumber = modeAndRecord[1];
-  if (!process_->read(v.viewAddress + sim::view::kEyeOffset, v.eyeOffset, sizeof v.eyeOffset)) return false;
-  if (!process_->read(v.viewAddress + sim::view::kHeadings, angles, sizeof angles)) return false;
+  copyField(span, sim::view::kEyeOffset, v.eyeOffset);
+  copyField(span, sim::view::kHeadings, angles);
   for (int i = 0; i < 3; ++i) v.eyeAngles[i] = angles[i][v.viewMode];
-  const std::uint32_t zoomAt = v.viewMode == sim::kModeTower ? sim::view::kTowerZoom : sim::view::kZoom;
-  if (!process_->readValue(v.viewAddress + zoomAt, v.rawZoom)) return false;
+  copyField(span, v.viewMode == sim::kModeTower ? sim::view::kTowerZoom : sim::view::kZoom, v.rawZoom);
   float rows[3][4];  // the matrix's first three rows; their fourth column is 0
-  if (!process_->read(v.viewAddress + sim::view::kMatrix, rows, sizeof rows)) return false;
+  copyField(span, sim::view::kMatrix, rows);
   for (int r = 0; r < 3; ++r) std::memcpy(v.orientation[r], rows[r], sizeof v.orientation[r]);
   out = v;
   return true;

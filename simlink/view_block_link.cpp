@@ -1,6 +1,7 @@
 #include "simlink/view_block_link.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "common/pose_math.h"
@@ -18,29 +19,29 @@ struct Header {
 };
 static_assert(sizeof(Header) == block_offset::kHeaderSize);
 
-// The 56 bytes from `aircraftSequence` to `pitch`.
-struct AircraftSampleBytes {
-  std::uint32_t sequence;
-  std::uint32_t reserved;
-  std::int64_t timestamp;
-  double latitude, longitude, altitude, heading, pitch;
-};
-static_assert(sizeof(AircraftSampleBytes) == block_offset::kAircraftSampleSize);
-
 std::uint32_t slotOffset(std::uint32_t sampleNumber) {
   return block_offset::kSamples + (sampleNumber % kRingSlots) * sizeof(VariableSample);
 }
+
+using FrontBytes = ViewBlockLink::FrontBytes;
+static_assert(sizeof(FrontBytes) == block_offset::kSamples - block_offset::kAircraftSample);
+static_assert(offsetof(FrontBytes, pitch) + 8 == block_offset::kAircraftSampleSize);
+static_assert(offsetof(FrontBytes, menuViewCommand) == block_offset::kMenuViewCommand - block_offset::kAircraftSample);
+static_assert(offsetof(FrontBytes, sampleCount) == block_offset::kSampleCount - block_offset::kAircraftSample);
+static_assert(offsetof(FrontBytes, availableMask) == block_offset::kAvailableMask - block_offset::kAircraftSample);
 
 }  // namespace
 
 void ViewBlockLink::setProcess(ProcessMemory* memory) {
   memory_ = memory;
   state_ = LinkState::NotFound;
+  front_.reset();
 }
 
 void ViewBlockLink::setBlockAddress(std::uint32_t address) {
   address_ = address;
   state_ = LinkState::NotFound;
+  front_.reset();
 }
 
 bool ViewBlockLink::read(std::uint32_t offset, void* out, std::uint32_t size) {
@@ -54,6 +55,7 @@ bool ViewBlockLink::write(std::uint32_t offset, const void* data, std::uint32_t 
 }
 
 LinkState ViewBlockLink::readHeader() {
+  front_.reset();
   Header header;
   if (!read(0, &header, sizeof header)) {
     address_ = 0;
@@ -82,38 +84,52 @@ bool ViewBlockLink::writePose(const PoseRecord& pose) {
   return true;
 }
 
-AircraftSample ViewBlockLink::readAircraftSample(std::int64_t nowCounter, double secondsPerTick) {
-  AircraftSample sample;
-  for (int attempt = 0; attempt < kAircraftCopyAttempts && isReady(); ++attempt) {
-    AircraftSampleBytes bytes;
+// Copies the front, and copies it again (three times at most) while the module was writing the
+// aircraft sample: its sequence is read again after each copy. Within one copy the count comes
+// before the mask, so the mask covers every sample the count does.
+bool ViewBlockLink::readFront() {
+  front_.reset();
+  if (!isReady()) return false;
+  Front f;
+  for (int attempt = 0; attempt < kAircraftCopyAttempts && !f.aircraftWhole; ++attempt) {
     std::uint32_t sequenceAgain = 0;
-    if (!read(block_offset::kAircraftSample, &bytes, sizeof bytes)) break;
-    if (!read(block_offset::kAircraftSample, &sequenceAgain, sizeof sequenceAgain)) break;
-    if (bytes.sequence != sequenceAgain || bytes.sequence % 2 != 0) continue;
-    sample.latitudeDeg = bytes.latitude;
-    sample.longitudeDeg = bytes.longitude;
-    sample.altitudeMetres = bytes.altitude;
-    sample.headingUnits = bytes.heading;
-    sample.pitchUnits = bytes.pitch;
-    const double age = counterAgeSeconds(nowCounter, bytes.timestamp, secondsPerTick);
-    sample.ageSeconds = age > 0 ? age : 0;
-    sample.valid = bytes.sequence != 0 && sample.ageSeconds <= kAircraftSampleMaxAgeSeconds;
-    return sample;
+    if (!read(block_offset::kAircraftSample, &f.bytes, sizeof f.bytes)) return false;
+    if (!read(block_offset::kAircraftSample, &sequenceAgain, sizeof sequenceAgain)) return false;
+    f.aircraftWhole = f.bytes.aircraftSequence == sequenceAgain && sequenceAgain % 2 == 0;
   }
-  return AircraftSample{};
+  front_ = f;
+  return true;
+}
+
+AircraftSample ViewBlockLink::readAircraftSample(std::int64_t nowCounter, double secondsPerTick) {
+  if ((!front_ || front_->aircraftTaken || !isReady()) && !readFront()) return AircraftSample{};
+  front_->aircraftTaken = true;
+  if (!front_->aircraftWhole) return AircraftSample{};
+  const FrontBytes& bytes = front_->bytes;
+  AircraftSample sample;
+  sample.latitudeDeg = bytes.latitude;
+  sample.longitudeDeg = bytes.longitude;
+  sample.altitudeMetres = bytes.altitude;
+  sample.headingUnits = bytes.heading;
+  sample.pitchUnits = bytes.pitch;
+  const double age = counterAgeSeconds(nowCounter, bytes.aircraftTimestamp, secondsPerTick);
+  sample.ageSeconds = age > 0 ? age : 0;
+  sample.valid = bytes.aircraftSequence != 0 && sample.ageSeconds <= kAircraftSampleMaxAgeSeconds;
+  return sample;
 }
 
 bool ViewBlockLink::readMenuViewCommand(std::uint32_t& word) {
-  return isReady() && read(block_offset::kMenuViewCommand, &word, sizeof word);
+  if (!isReady()) return false;
+  if (!front_ || front_->menuTaken) return read(block_offset::kMenuViewCommand, &word, sizeof word);
+  front_->menuTaken = true;
+  word = front_->bytes.menuViewCommand;
+  return true;
 }
 
 bool ViewBlockLink::readVariableSamples(std::uint32_t& cursor, const VariableSampleSink& sink) {
-  if (!isReady()) return false;
-  std::uint32_t count = 0;
-  std::uint64_t availableMask = 0;
-  // The count first: a sample it covers was stored after the mask.
-  if (!read(block_offset::kSampleCount, &count, sizeof count)) return false;
-  if (!read(block_offset::kAvailableMask, &availableMask, sizeof availableMask)) return false;
+  if (!readFront()) return false;
+  const std::uint32_t count = front_->bytes.sampleCount;
+  const std::uint64_t availableMask = front_->bytes.availableMask;
   if (cursor > count) cursor = 0;
   if (count - cursor > kRingSlots) cursor = count - kRingSlots;
   VariableSample sample;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "common/view_block.h"
 #include "simlink/process_memory.h"
@@ -54,16 +55,40 @@ class ViewBlockLink {
   // Writes the record into the buffer the module is not reading, then publishes its number.
   bool writePose(const PoseRecord& pose);
 
-  AircraftSample readAircraftSample(std::int64_t nowCounter, double secondsPerTick);
-
-  bool readMenuViewCommand(std::uint32_t& word);
-
   // Hands every complete sample from `cursor` on to `sink` and advances `cursor` past them. A
   // reader more than 64 samples behind skips to the 64 newest; a cursor beyond the count (the
   // simulator restarted) starts again at 0. A torn slot is skipped for good.
+  //
+  // The fields before the ring (the aircraft sample, the menu word, the ring's count and mask)
+  // come in one copy, which the next readAircraftSample and readMenuViewCommand each use once:
+  // called first in a tick, it saves them their own reads. Under Wine every transfer stops the
+  // simulator's main thread while the Wine server attaches to it.
   bool readVariableSamples(std::uint32_t& cursor, const VariableSampleSink& sink);
+  AircraftSample readAircraftSample(std::int64_t nowCounter, double secondsPerTick);
+  bool readMenuViewCommand(std::uint32_t& word);
+
+  // The block from the aircraft sample to the ring's mask, as one copy.
+  struct FrontBytes {
+    std::uint32_t aircraftSequence;  // sequence lock; odd while written
+    std::uint32_t reserved1;
+    std::int64_t aircraftTimestamp;
+    double latitude, longitude, altitude, heading, pitch;
+    std::uint32_t menuViewCommand;
+    std::uint32_t reserved2;
+    std::uint32_t sampleCount;
+    std::uint32_t reserved3;
+    std::uint64_t availableMask;
+  };
 
  private:
+  struct Front {
+    FrontBytes bytes{};
+    bool aircraftWhole = false;  // the aircraft sample was not being written during the copy
+    bool aircraftTaken = false;
+    bool menuTaken = false;
+  };
+
+  bool readFront();
   bool read(std::uint32_t offset, void* out, std::uint32_t size);
   bool write(std::uint32_t offset, const void* data, std::uint32_t size);
 
@@ -71,6 +96,7 @@ class ViewBlockLink {
   std::uint32_t address_ = 0;
   LinkState state_ = LinkState::NotFound;
   std::uint32_t lastPoseSequence_ = 0;
+  std::optional<Front> front_;
 };
 
 }  // namespace zelto

@@ -392,7 +392,9 @@ TEST_F(SimulatorLinkTest, ReadsTheCurrentView) {
   put<std::uint16_t>(view, 48, 128);
   for (int i = 0; i < 16; ++i) put<float>(view, 80 + 4 * i, static_cast<float>(i));
   SimulatorViewState s;
+  const int readsBefore = sys.memory.reads;
   ASSERT_TRUE(link.readViewState(s));
+  EXPECT_EQ(2, sys.memory.reads - readsBefore);  // the current view's address, then its fields at once
   EXPECT_EQ(1.0f, s.orientation[0][1]);
   EXPECT_EQ(6.0f, s.orientation[1][2]);
   EXPECT_EQ(8.0f, s.orientation[2][0]);
@@ -420,8 +422,10 @@ TEST_F(SimulatorLinkTest, ViewReadFailsAsAWhole) {
   put<std::uint32_t>(view, 36, 32);  // record numbers stop at 31
   EXPECT_FALSE(link.readViewState(s));
   put<std::uint32_t>(view, 36, 31);
-  for (std::uint32_t offset : {32u, 284u, 144u, 46u, 80u}) {
-    sys.memory.fault = [offset](bool, std::uint32_t address, std::uint32_t) { return address == kView + offset; };
+  for (std::uint32_t offset : {32u, 289u, 144u, 46u, 80u}) {
+    sys.memory.fault = [offset](bool, std::uint32_t address, std::uint32_t size) {
+      return address <= kView + offset && kView + offset < address + size;
+    };
     EXPECT_FALSE(link.readViewState(s)) << offset;
   }
   EXPECT_EQ(99u, s.viewMode);  // nothing partial handed out

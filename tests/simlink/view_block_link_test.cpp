@@ -151,7 +151,7 @@ TEST_F(ViewBlockLinkTest, AircraftSampleRetriesATornCopyThreeTimes) {
   block->aircraftSequence = 4;
   int bumps = 1;
   memory.afterRead = [&](std::uint32_t address, std::uint32_t size) {
-    if (address == kBlockAddress + 1184 && size == 56 && bumps-- > 0) block->aircraftSequence = 6;
+    if (address == kBlockAddress + 1184 && size == 80 && bumps-- > 0) block->aircraftSequence = 6;
   };
   EXPECT_TRUE(link.readAircraftSample(10000, 0.001).valid);
   EXPECT_TRUE(link.isReady());
@@ -174,6 +174,38 @@ TEST_F(ViewBlockLinkTest, MenuViewCommandWord) {
   std::uint32_t word = 0;
   ASSERT_TRUE(link.readMenuViewCommand(word));
   EXPECT_EQ(0x304u, word);
+}
+
+// A tick reads the ring first: the aircraft sample and the menu word then come from the same
+// copy, once each, and afterwards from reads of their own.
+TEST_F(ViewBlockLinkTest, TheRingsCopyServesTheTicksAircraftSampleAndMenuWordOnce) {
+  makeReady();
+  block->aircraftSequence = 2;
+  block->aircraftTimestamp = 10000;
+  block->latitude = 45.5;
+  block->menuViewCommand = 0x104;
+  std::uint32_t cursor = 0, word = 0;
+  const int before = memory.reads;
+  ASSERT_TRUE(link.readVariableSamples(cursor, [](const VariableSample&, std::uint64_t) {}));
+  block->latitude = 46.5;
+  block->menuViewCommand = 0x204;
+  EXPECT_EQ(45.5, link.readAircraftSample(10000, 0.001).latitudeDeg);
+  ASSERT_TRUE(link.readMenuViewCommand(word));
+  EXPECT_EQ(0x104u, word);
+  EXPECT_EQ(2, memory.reads - before);  // the copy and its sequence read again
+
+  EXPECT_EQ(46.5, link.readAircraftSample(10000, 0.001).latitudeDeg);
+  ASSERT_TRUE(link.readMenuViewCommand(word));
+  EXPECT_EQ(0x204u, word);
+  EXPECT_EQ(4, memory.reads - before);  // the sample's own copy served the word as well
+
+  // A copy torn on every try gives no sample, and the next tick tries afresh.
+  block->aircraftSequence = 3;
+  ASSERT_TRUE(link.readVariableSamples(cursor, [](const VariableSample&, std::uint64_t) {}));
+  EXPECT_FALSE(link.readAircraftSample(10000, 0.001).valid);
+  block->aircraftSequence = 4;
+  ASSERT_TRUE(link.readVariableSamples(cursor, [](const VariableSample&, std::uint64_t) {}));
+  EXPECT_TRUE(link.readAircraftSample(10000, 0.001).valid);
 }
 
 // Fills the ring as the module would have after `count` samples.
