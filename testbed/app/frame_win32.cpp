@@ -1,7 +1,5 @@
 #include "testbed/app/frame_win32.h"
 
-#include <windows.h>
-
 #include "common/sim_layout.h"
 #include "testbed/app/libraries_win32.h"
 #include "testbed/core/byte_fields.h"
@@ -38,12 +36,6 @@ void updatePosition(const FrameStages& s, std::uint8_t* view, const AircraftStat
   s.updatePosition(view, record.bytes);
 }
 
-std::int64_t counterNow() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
 Vec3 eyeFromRecord(const std::uint8_t* eyeRecord) {
   return {loadField<double>(eyeRecord, sim::eye_record::kEye),
           loadField<double>(eyeRecord, sim::eye_record::kEye + 8),
@@ -60,6 +52,7 @@ bool resolveFrameStages(const SimulatorLibraries& l, FrameStages* s) {
          resolve(l, sim::kWindowDll, "FrameExteriorCamera", &s->exteriorCamera) &&
          resolve(l, sim::kWindowDll, "FrameViewName", &s->viewName) &&
          resolve(l, sim::kWindowDll, "MainView", &s->mainView) &&
+         resolve(l, sim::kWindowDll, "FramePlacedCounter", &s->placedCounter) &&
          resolve(l, sim::kWindowDll, "TakeSiteFaults", &s->takeWindowSiteFaults) &&
          resolve(l, sim::kG3dDll, "TakeSiteFaults", &s->takeG3dSiteFaults);
 }
@@ -74,15 +67,12 @@ bool resolveWindowControls(const SimulatorLibraries& l, WindowControls* c) {
 CameraFrame runCameraStages(const FrameStages& s, std::uint8_t* viewBytes,
                             const AircraftState& aircraft) {
   CameraFrame f;
-  const bool tower = ViewObject(viewBytes).mode() == sim::kModeTower;
-  if (tower) f.placedCounter = counterNow();
   updatePosition(s, viewBytes, aircraft);
 
   s.refreshZoom(viewBytes);
   f.rendererZoom = s.readRendererZoom(viewBytes);
 
   alignas(8) std::uint8_t eyeRecord[kEyeRecordSize] = {};
-  if (!tower) f.placedCounter = counterNow();
   s.computeEye(viewBytes, eyeRecord);
   f.eyeMetres = eyeFromRecord(eyeRecord);
 
@@ -99,6 +89,7 @@ CameraFrame runCameraStages(const FrameStages& s, std::uint8_t* viewBytes,
   f.caption = s.viewName(0, view.mode());
   f.label = s.viewName(1, view.mode());
   f.siteFaults = s.takeWindowSiteFaults() | s.takeG3dSiteFaults();
+  f.placedCounter = s.placedCounter();
   return f;
 }
 

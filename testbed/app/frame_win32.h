@@ -21,6 +21,7 @@ struct FrameStages {
   ExteriorCameraStage exteriorCamera = nullptr;
   ViewNameStage viewName = nullptr;
   std::uint8_t* (*mainView)() = nullptr;
+  std::int64_t (*placedCounter)() = nullptr;
   // What the code after the sites found broken since the last call (site_faults.h).
   std::uint32_t (*takeWindowSiteFaults)() = nullptr;
   std::uint32_t (*takeG3dSiteFaults)() = nullptr;
@@ -46,9 +47,8 @@ struct CameraFrame {
   std::string caption;      // name table 0
   std::string label;        // name table 1
   std::uint32_t siteFaults = 0;  // site_faults.h
-  // The performance counter as the stage that places this view's eye began (the position stage
-  // in the tower view, the eye stage in the others): the moment the module extrapolates the
-  // program's pose to, give or take the module's own few microseconds.
+  // The performance counter as WINDOW.DLL placed this view's eye: the moment the module
+  // extrapolates the program's pose to, give or take a microsecond.
   std::int64_t placedCounter = 0;
 };
 

@@ -170,10 +170,10 @@ void StandIn::frame(double dtSeconds) {
     updateSim1Variables_(values, kVariableCount);
   }
   finishLoadingIfDue();
-  // The trace stamps the picture's moment: when the stage that places the eye begins, which can
-  // be well after the frame began on a loaded machine. Under Wine every read of this process's
-  // memory by another stops this thread for a moment, so even the stages' few microseconds can
-  // stretch to milliseconds, and the stamp is taken as close to the module's hook as it gets.
+  // The trace stamps the picture's moment: when WINDOW.DLL placed the eye, which can be well
+  // after the frame began on a loaded machine. Under Wine every read of this process's memory by
+  // another stops this thread for a moment, so even the stages' few microseconds can stretch to
+  // milliseconds, and the stamp is taken as close to the module's hook as it gets.
   cameraCounter_ = lastFrameCounter_;
   stagesCounts_ = 0;
   if (loadingUntil_ < 0) {

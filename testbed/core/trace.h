@@ -40,8 +40,8 @@ struct UndockedTrace {
 
 struct TraceRow {
   double timeSeconds = 0;
-  // The frame's moment on the machine's performance counter, in seconds: when the stage that
-  // places the eye began (the moment the picture shows). The same clock in every process, so a
+  // The frame's moment on the machine's performance counter, in seconds: when WINDOW.DLL placed
+  // the eye (the moment the picture shows). The same clock in every process, so a
   // test can place its own input among the frames exactly.
   double clockSeconds = 0;
   // How long the frame's camera stages took, the module's hooks in them included (a frame whose

@@ -1,4 +1,6 @@
 // WINDOW.DLL stand-in: the window record, the main view object and the frame's camera stages.
+#include <windows.h>
+
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
@@ -40,6 +42,18 @@ MatrixInputs* matrixInputsOf(const std::uint8_t* view) {
 }
 
 std::uint8_t* globalRecord();
+
+// When the last stages placed the eye, on the performance counter: as the position routine
+// returns in the tower view (the module's hook goes on from there), just before the eye site in
+// the others. Under Wine a read of this process's memory by another stops this thread, so the
+// picture's moment is stamped as close to the module's as the stand-in's own code can.
+std::int64_t placedCounter = 0;
+
+void notePlaced() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  placedCounter = now.QuadPart;
+}
 
 void initWindow();
 void deinitWindow() {}
@@ -119,6 +133,7 @@ __declspec(dllexport) void FrameUpdatePosition(std::uint8_t* view, const std::ui
 // The routines the code sites call (cdecl, as the simulator's).
 void standinPositionRoutine(std::uint8_t* view, const std::uint8_t* record) {
   positionRoutine(view, record);
+  if (ViewObject(view).mode() == sim::kModeTower) notePlaced();
 }
 // The exterior routines also take the view and the eye record in ECX and EDX (the last two
 // arguments here, pushed by their entries in window_code_sites.S).
@@ -151,6 +166,7 @@ __declspec(dllexport) void FrameComputeEye(std::uint8_t* viewBytes, std::uint8_t
   storeField(eyeRecord, sim::eye_record::kPosition, address32(viewBytes + sim::view::kPosition));
   storeField(eyeRecord, sim::eye_record::kAngles, address32(viewBytes + sim::view::kPitchAngle));
   refreshViewMatrix(view, Linkage.bytes() + sim::kViewRecords, matrixInputsOf(viewBytes));
+  if (view.mode() != sim::kModeTower) notePlaced();
   windowComputeEye(viewBytes, eyeRecord);
 }
 
@@ -163,6 +179,9 @@ __declspec(dllexport) void FrameExteriorCamera(const std::uint8_t* view, const s
 __declspec(dllexport) const char* FrameViewName(std::uint32_t table, std::uint32_t mode) {
   return viewName(table, mode);
 }
+
+// When the last stages placed the eye (see notePlaced).
+__declspec(dllexport) std::int64_t FramePlacedCounter() { return placedCounter; }
 
 // The main view object (GLOBAL's record +4496 points here once WINDOW.DLL is initialised).
 __declspec(dllexport) std::uint8_t* MainView() { return mainView; }
