@@ -7,6 +7,8 @@
 
 namespace zelto::ui {
 
+static_assert(theme::kInputBackground == theme::kRaised, "the frame drawn round the native field is its surface");
+
 TextInput::TextInput(WidgetListener* listener) : listener_(listener) {}
 
 TextInput::~TextInput() = default;
@@ -33,7 +35,8 @@ void TextInput::syncField() {
 void TextInput::paint(Painter& painter) {
   const Scale s = scale();
   const Look look = this->look();
-  painter.fillRoundRect(bounds(), s.px(theme::kCorner), enabledInTree() ? theme::kInputBackground : theme::kCard);
+  // No hover or pressed shade: the native field inside keeps the plain surface.
+  drawRaised(painter, s, bounds(), theme::kCorner, Look{}, enabledInTree());
   drawFocusRing(painter, s, bounds(), theme::kCorner, look);
   if (!field_) painter.drawText(fieldRect(), text_, {FontId::Input, theme::kInputText, TextAlign::Left});
   syncField();

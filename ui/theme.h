@@ -25,8 +25,9 @@ inline constexpr Color kSuccess = rgb(0x4CC38A);
 inline constexpr Color kWarning = rgb(0xF2B84B);
 inline constexpr Color kError = rgb(0xF06A6A);
 inline constexpr Color kScrim = withAlpha(rgb(0x0B0D10), 170);  // behind a modal dialog
-inline constexpr Color kInputText = {38, 38, 38, 255};         // the native edit field's text
-inline constexpr Color kInputBackground = rgb(0xFFFFFF);
+// A text field is a raised control: the native edit inside it paints the same surface and text.
+inline constexpr Color kInputText = kText;
+inline constexpr Color kInputBackground = kRaised;
 
 // Type roles.
 inline constexpr FontId kBodyFont = FontId::Body;

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "ui/theme.h"
@@ -13,7 +14,7 @@ constexpr wchar_t kClassName[] = L"ZeltoWidgetWindow";
 constexpr UINT kAnimationIntervalMs = 15;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 const COLORREF kEditText = RGB(theme::kInputText.r, theme::kInputText.g, theme::kInputText.b);
-const COLORREF kEditBackground = RGB(255, 255, 255);
+const COLORREF kEditBackground = RGB(theme::kInputBackground.r, theme::kInputBackground.g, theme::kInputBackground.b);
 
 bool registerClassOnce() {
   static const bool registered = [] {
@@ -31,6 +32,16 @@ bool registerClassOnce() {
 
 Point pointFrom(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
+int lineHeight(HWND window, HFONT font) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return metrics.tmHeight;
+}
+
 }  // namespace
 
 double screenScaleFactor() {
@@ -46,13 +57,16 @@ double screenScaleFactor() {
 // A native EDIT child standing for a TextInput.
 class WidgetWindow::EditField : public TextField {
  public:
-  EditField(WidgetWindow& window, HWND edit, TextFieldOwner& owner) : window_(window), edit_(edit), owner_(owner) {}
+  EditField(WidgetWindow& window, HWND edit, TextFieldOwner& owner, int lineHeight)
+      : window_(window), edit_(edit), owner_(owner), lineHeight_(lineHeight) {}
   ~EditField() override {
     std::erase(window_.edits_, this);
     DestroyWindow(edit_);
   }
+  // The edit draws its line at its top: it gets one line's height, centred in the place given.
   void setBounds(const Rect& r) override {
-    SetWindowPos(edit_, nullptr, r.x, r.y, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int height = std::min(r.height, lineHeight_);
+    SetWindowPos(edit_, nullptr, r.x, r.y + (r.height - height) / 2, r.width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void setVisible(bool visible) override {
     if (visible != (IsWindowVisible(edit_) != FALSE)) ShowWindow(edit_, visible ? SW_SHOWNA : SW_HIDE);
@@ -84,6 +98,7 @@ class WidgetWindow::EditField : public TextField {
   WidgetWindow& window_;
   HWND edit_;
   TextFieldOwner& owner_;
+  int lineHeight_;
   bool settingText_ = false;
 };
 
@@ -217,8 +232,9 @@ std::unique_ptr<TextField> WidgetWindow::createTextField(TextFieldOwner& owner) 
   HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 10, 10, window_,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!edit) return nullptr;
-  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(FontId::Input)), FALSE);
-  auto field = std::make_unique<EditField>(*this, edit, owner);
+  const HFONT font = fonts_.font(FontId::Input);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  auto field = std::make_unique<EditField>(*this, edit, owner, lineHeight(edit, font));
   SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(field.get()));
   field->original = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WidgetWindow::editProc)));

@@ -83,7 +83,8 @@ TEST_F(WidgetWindowTest, PrintClientCopiesTheBackBufferAndEraseIsAnsweredAsDone)
   const COLORREF background = GetPixel(memory, size.width - 2, size.height - 2);
   EXPECT_EQ(background, RGB(theme::kBackground.r, theme::kBackground.g, theme::kBackground.b));
   const Rect field = input_->bounds();
-  EXPECT_EQ(GetPixel(memory, field.x + 2, field.y + field.height / 2), RGB(255, 255, 255));  // the field's frame
+  EXPECT_EQ(GetPixel(memory, field.x + field.width / 2, field.y + field.height / 2),
+            RGB(theme::kRaised.r, theme::kRaised.g, theme::kRaised.b));  // the field's frame, under its native edit
   EXPECT_EQ(SendMessageW(window_.handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), 1);
   SelectObject(memory, old);
   DeleteObject(bitmap);
@@ -111,16 +112,40 @@ TEST_F(WidgetWindowTest, LayerMessagesReachTheTopLayer) {
   EXPECT_EQ(page_.last.lParam, 9);
 }
 
-TEST_F(WidgetWindowTest, EditFieldsAreDarkTextOnWhite) {
+// The native field paints the raised surface of the frame drawn round it, in the primary text.
+TEST_F(WidgetWindowTest, EditFieldsAreLightTextOnTheRaisedSurface) {
   HWND edit = FindWindowExW(window_.handle(), nullptr, L"EDIT", nullptr);
   ASSERT_NE(edit, nullptr);
   HDC dc = GetDC(edit);
-  const LRESULT brush = SendMessageW(window_.handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                                     reinterpret_cast<LPARAM>(edit));
-  EXPECT_NE(brush, 0);
-  EXPECT_EQ(GetTextColor(dc), RGB(38, 38, 38));
-  EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(window_.handle(), WM_CTLCOLOREDIT,
+                                                           reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+  ASSERT_NE(brush, nullptr);
+  LOGBRUSH fill{};
+  ASSERT_EQ(sizeof fill, static_cast<std::size_t>(GetObjectW(brush, sizeof fill, &fill)));
+  EXPECT_EQ(fill.lbColor, RGB(0x2D, 0x34, 0x3C));
+  EXPECT_EQ(GetBkColor(dc), RGB(0x2D, 0x34, 0x3C));
+  EXPECT_EQ(GetTextColor(dc), RGB(0xE6, 0xEA, 0xEE));
   ReleaseDC(edit, dc);
+}
+
+// The edit draws its text at its top; centred on its frame, the text lines up with the labels.
+TEST_F(WidgetWindowTest, EditFieldsHoldOneLineCentredOnTheirFrame) {
+  HWND edit = FindWindowExW(window_.handle(), nullptr, L"EDIT", nullptr);
+  ASSERT_NE(edit, nullptr);
+  for (const Rect& place : {Rect{10, 100, 200, 40}, Rect{10, 200, 300, 90}}) {
+    input_->setBounds(place);
+    RECT r{};
+    GetWindowRect(edit, &r);
+    MapWindowPoints(nullptr, window_.handle(), reinterpret_cast<POINT*>(&r), 2);
+    HDC dc = GetDC(edit);
+    const HGDIOBJ old = SelectObject(dc, window_.fonts().font(FontId::Input));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    EXPECT_EQ(r.bottom - r.top, std::min<LONG>(metrics.tmHeight, place.height)) << place.height;
+    EXPECT_NEAR((r.top + r.bottom) / 2.0, place.y + place.height / 2.0, 1.0) << place.height;
+  }
 }
 
 TEST_F(WidgetWindowTest, QuitInsideAModalRunIsPostedAgain) {

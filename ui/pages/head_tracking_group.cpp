@@ -25,7 +25,7 @@ constexpr int kHeadingHeight = 60;
 constexpr int kRowPitch = theme::kRowHeight + theme::kRowGap;
 constexpr int kFirstRowTop = kHeadingHeight + theme::kRowGap;
 constexpr int kColumnWidth = kPageColumnWidth;
-constexpr int kRowLabelWidth = 200;
+constexpr int kRowLabelWidth = 140;  // "Follow", "Invert": the axes get the room
 constexpr int kPortLabelWidth = 300;
 constexpr int kPortFieldWidth = 240;
 // On the 10-unit grid, so that neighbours meet without overlapping at any scale.
