@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <objidl.h>
-#include <gdiplus.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "tests/support/gdiplus_win32.h"
 #include "tests/support/message_pump_win32.h"
 #include "ui/gallery/gallery_page.h"
 #include "ui/widget_window_win32.h"
@@ -56,11 +55,8 @@ void typeText(const wchar_t* text) {
 
 class GalleryInput : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-  }
-  static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token_); }
+  static void SetUpTestSuite() { test::startGdiplus(); }
+  static void TearDownTestSuite() { test::stopGdiplus(); }
 
   void SetUp() override {
     ASSERT_TRUE(window_.create(L"Zelto widget gallery", gallery::kGalleryDesignSize, page_));
@@ -94,11 +90,9 @@ class GalleryInput : public ::testing::Test {
     });
   }
 
-  static ULONG_PTR token_;
   gallery::GalleryPage page_;
   WidgetWindow window_;
 };
-ULONG_PTR GalleryInput::token_ = 0;
 
 TEST_F(GalleryInput, ClickingTheSwitchTogglesIt) {
   const Rect b = page_.liveSwitch().bounds();

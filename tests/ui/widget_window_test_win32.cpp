@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <objidl.h>
-#include <gdiplus.h>
 
+#include "tests/support/gdiplus_win32.h"
 #include "tests/support/message_pump_win32.h"
 #include "ui/buttons.h"
 #include "ui/text_input.h"
@@ -31,11 +30,8 @@ class RecordingLayer : public Layer {
 
 class WidgetWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-  }
-  static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(token_); }
+  static void SetUpTestSuite() { test::startGdiplus(); }
+  static void TearDownTestSuite() { test::stopGdiplus(); }
   void SetUp() override {
     toggle_ = &page_.add<ToggleSwitch>(L"Switch");
     input_ = &page_.add<TextInput>();
@@ -45,13 +41,11 @@ class WidgetWindowTest : public ::testing::Test {
     ShowWindow(window_.handle(), SW_SHOW);
     pumpFor(100);
   }
-  static ULONG_PTR token_;
   RecordingLayer page_;
   ToggleSwitch* toggle_ = nullptr;
   TextInput* input_ = nullptr;
   WidgetWindow window_;
 };
-ULONG_PTR WidgetWindowTest::token_ = 0;
 
 TEST_F(WidgetWindowTest, ClassSizeFontsAndScaleFollowTheScreen) {
   wchar_t name[64];
