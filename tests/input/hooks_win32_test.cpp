@@ -307,6 +307,40 @@ TEST_F(HooksTest, TheWheelZoomsDuringAMouseLook) {
   pumpFor(50);
 }
 
+// "Zoom with wheel" takes the wheel over the simulator while the pointer shows the system arrow;
+// over another cursor (a control of the simulator with its own) the wheel is the simulator's. On
+// Windows the system arrow is one handle in every program; Wine gives each process its own, so
+// the window here is this process's, whose arrow is the very handle the hooks compare with.
+TEST_F(HooksTest, TheWheelZoomsOverTheArrowAndIsPassedOnOverAnotherCursor) {
+  state_.setInputSettings({true, false, false, true});
+  publishFocus(true);
+  const struct {
+    const char* name;
+    LPCWSTR cursor;
+    bool zooms;
+  } cases[] = {{"the arrow", IDC_ARROW, true}, {"a text cursor", IDC_IBEAM, false}, {"a hand", IDC_HAND, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HCURSOR cursor = LoadCursorW(nullptr, c.cursor);
+    SetClassLongPtrW(sim_, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+    SetCursorPos(300, 250);
+    sendMouse(MOUSEEVENTF_MOVE, 1, 0);  // the window sets its class's cursor as the pointer moves
+    ASSERT_TRUE(pumpUntil([&] {
+      CURSORINFO info{sizeof info};
+      return GetCursorInfo(&info) && (info.flags & CURSOR_SHOWING) && info.hCursor == cursor;
+    })) << "the pointer shows the cursor";
+    g_received.clear();
+    const std::int32_t before = exchange_.zoom.load();
+    sendMouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+    sendKey('I', false);  // a marker after the wheel
+    sendKey('I', true);
+    ASSERT_TRUE(pumpUntil([&] { return countReceived(sim_, WM_KEYUP, 'I') == 1; }));
+    EXPECT_EQ(exchange_.zoom.load(), before + (c.zooms ? WHEEL_DELTA : 0));
+    EXPECT_EQ(countReceived(sim_, WM_MOUSEWHEEL, WHEEL_DELTA << 16), c.zooms ? 0u : 1u) << "passed on";
+  }
+  SetClassLongPtrW(sim_, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_ARROW)));
+}
+
 // Wine reports injected absolute moves to raw input as relative motion, so only the window's
 // life is checked here; the absolute-pointer rule is covered by the portable tests.
 TEST_F(HooksTest, TheRawInputWindowLivesWhileTheHooksAreInstalled) {
