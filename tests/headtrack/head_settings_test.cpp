@@ -11,19 +11,26 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-TEST(HeadTrackFile, EveryChoiceSurvivesASaveAndTheFileReadsAsText) {
+// Every choice away from its default; two axes inverted, to show their order.
+HeadTrackSettings everyChoiceChanged() {
   HeadTrackSettings s;
   s.on = true;
   s.port = 5005;
   s.allAddresses = true;
   s.exterior = true;
-  s.axisOn[kAxisRoll] = false;
+  s.axisOn[kAxisZ] = false;
   s.inverted[kAxisYaw] = true;
-  s.smoothingMs = 40;
+  s.inverted[kAxisRoll] = true;
+  s.smoothingMs = 120;
+  return s;
+}
+
+TEST(HeadTrackFile, EveryChoiceSurvivesASaveAndTheFileReadsAsText) {
+  const HeadTrackSettings s = everyChoiceChanged();
   const auto bytes = encodeHeadTrackSettings(s);
   EXPECT_EQ(
-      "Zelto head tracking 1\r\non=1\r\nport=5005\r\nall_addresses=1\r\nexterior=1\r\naxes=111110\r\n"
-      "inverted=000100\r\nsmoothing_ms=40\r\n",
+      "Zelto head tracking 1\r\non=1\r\nport=5005\r\nall_addresses=1\r\nexterior=1\r\naxes=110111\r\n"
+      "inverted=000101\r\nsmoothing_ms=120\r\n",
       std::string(bytes.begin(), bytes.end()));
   HeadTrackSettings read;
   ASSERT_TRUE(parseHeadTrackSettings(bytes, read));
@@ -62,17 +69,9 @@ TEST(HeadTrackFile, ADamagedFileIsRefusedWhole) {
 TEST(HeadTrackChangeLines, OneLinePerChangedChoiceInTheFilesOrder) {
   const HeadTrackSettings before;
   EXPECT_TRUE(headTrackChangeLines(before, before).empty());
-  HeadTrackSettings after;
-  after.on = true;
-  after.port = 4243;
-  after.allAddresses = true;
-  after.exterior = true;
-  after.axisOn[kAxisZ] = false;
-  after.inverted[kAxisYaw] = true;
-  after.inverted[kAxisRoll] = true;
-  after.smoothingMs = 120;
+  const HeadTrackSettings after = everyChoiceChanged();
   const std::vector<std::string> expected{"Head tracking on",
-                                          "Head tracking 'port' 4243",
+                                          "Head tracking 'port' 5005",
                                           "Head tracking 'every address' on",
                                           "Head tracking 'exterior view' on",
                                           "Head tracking 'follow z' off",
