@@ -8,7 +8,9 @@
 // line of sight's heading step over the frame's interval, trace columns sight_heading and t),
 // over the steady part of each pan. Latency: from the key's press to the first frame whose line
 // of sight moved at all (0.001 degrees), both on the performance counter (trace column clock);
-// how fast the pan then speeds up is the user's pan weight. The engines are stopped
+// how fast the pan then speeds up is the user's pan weight. `pan_measure.exe FOLDER [RATE...]`
+// also writes each pan's frames there (pan_<rate>_<view>_<n>.csv: t, clock, sight_heading,
+// stages_ms) and measures only the rates given. The engines are stopped
 // and the aircraft is at rest, so that the camera's effects (engine vibration, ground rumble),
 // which move the picture on purpose, do not count as an uneven pan.
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,17 @@ namespace {
 constexpr Key kShiftKey{VK_SHIFT, false};
 constexpr Key kLeft{VK_LEFT, true};
 
+// The frames of a pan, for a closer look at an uneven one.
+void writeFrames(const testbed::TraceTable& t, double from, double to, const std::string& file) {
+  FILE* out = std::fopen(file.c_str(), "w");
+  if (out == nullptr) return;
+  for (std::size_t i = t.rowAt(from); i < t.rows() && t.number(i, "t") <= to; ++i) {
+    std::fprintf(out, "%.4f,%.6f,%.4f,%.3f\n", t.number(i, "t"), t.number(i, "clock"), t.number(i, "sight_heading"),
+                 t.number(i, "stages_ms"));
+  }
+  std::fclose(out);
+}
+
 double percentile(std::vector<double> v, double p) {
   v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
   if (v.empty()) return NAN;
@@ -36,7 +50,7 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * v.size())) - 1)];
 }
 
-void measure(int rate) {
+void measure(int rate, const std::string& framesFolder) {
   Flight flight({true, flightSettings(), "0 fps " + std::to_string(rate) + "\n0 engines 2 0\n"});
   std::string failure;
   if (!flight.start(failure)) {
@@ -69,6 +83,13 @@ void measure(int rate) {
   flight.closeSimulator();
   flight.closeZelto();
 
+  static int flights = 0;
+  ++flights;
+  for (const Pan& p : pans) {
+    if (framesFolder.empty()) break;
+    writeFrames(t, p.hold.pressedAt + 0.6, p.hold.releasedAt,
+                framesFolder + "\\pan_" + std::to_string(rate) + "_" + p.view + "_" + std::to_string(flights) + ".csv");
+  }
   std::printf("%4d fps:", rate);
   for (const Pan& p : pans) {
     std::printf("  %s %.2f %%", p.view, 100 * turnRate(t, p.hold.pressedAt + 0.6, p.hold.releasedAt).variation);
@@ -84,7 +105,11 @@ void measure(int rate) {
 }  // namespace
 }  // namespace zelto::e2e
 
-int main() {
-  for (int rate : {15, 30, 60, 144}) zelto::e2e::measure(rate);
+int main(int argc, char** argv) {
+  const std::string framesFolder = argc > 1 ? argv[1] : "";
+  std::vector<int> rates;
+  for (int i = 2; i < argc; ++i) rates.push_back(std::atoi(argv[i]));
+  if (rates.empty()) rates = {15, 30, 60, 144};
+  for (int rate : rates) zelto::e2e::measure(rate, framesFolder);
   return 0;
 }
