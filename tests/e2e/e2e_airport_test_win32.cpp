@@ -136,23 +136,39 @@ std::string rollScenario() {
   return text;
 }
 
-// The times at which the eye's height drops below where it stood the row before.
-std::vector<double> dips(const testbed::TraceTable& t, double from, double to) {
-  std::vector<double> times;
-  for (std::size_t i = t.rowAt(from) + 1; i < t.rows() && t.number(i, "t") <= to; ++i) {
-    if (t.number(i, "eye_y") < t.number(i - 1, "eye_y")) times.push_back(t.number(i, "t"));
-  }
-  return times;
-}
-
-// Dips followed by another one light later (15.24 m at the roll's speed, give or take 0.3 s).
-int lightSpacedDips(const std::vector<double>& times) {
+// How deep the eye dips, in metres, at the one moment of the lights' period where it dips most
+// on average. Each frame's height (column eye_m_y, the eye point at full precision) is taken
+// less the median of the ten frames before it and filed by its moment within the period (time
+// from one light to the next at the roll's speed); the dips at that moment, within a window of
+// 0.15 s, are averaged over every period. Light after light the knock falls at the same moment
+// and stands out; the rumble's random dips spread over the whole period and average out. A
+// threshold on single frames cannot tell them apart: the knock is a few millimetres, the rumble
+// at its level 100 reaches two, and a late camera tick on a loaded machine blunts the knock.
+double deepestDipInStepWithTheLights(const testbed::TraceTable& t, double from, double to) {
   const double period = 15.24 / (10 * 1852.0 / 3600);
-  int spaced = 0;
-  for (double a : times) {
-    spaced += std::any_of(times.begin(), times.end(), [&](double b) { return std::fabs(b - a - period) < 0.3; });
+  constexpr std::size_t kBefore = 10;
+  constexpr double kWindow = 0.15;
+  std::vector<std::pair<double, double>> phaseDips;  // moment within the period, height less the median
+  for (std::size_t i = std::max(t.rowAt(from), kBefore); i < t.rows() && t.number(i, "t") <= to; ++i) {
+    std::vector<double> before;
+    for (std::size_t j = i - kBefore; j < i; ++j) before.push_back(t.number(j, "eye_m_y"));
+    std::nth_element(before.begin(), before.begin() + kBefore / 2, before.end());
+    phaseDips.push_back({std::fmod(t.number(i, "t"), period), t.number(i, "eye_m_y") - before[kBefore / 2]});
   }
-  return spaced;
+  double deepest = 0;
+  for (int step = 0; step < 300; ++step) {
+    const double moment = period * step / 300;
+    double sum = 0;
+    int count = 0;
+    for (const auto& [phase, dip] : phaseDips) {
+      const double apart = std::fabs(phase - moment);
+      if (std::min(apart, period - apart) > kWindow / 2) continue;
+      sum += dip;
+      ++count;
+    }
+    if (count > 0) deepest = std::min(deepest, sum / count);
+  }
+  return -deepest;
 }
 
 TEST(EndToEndAirports, TheCentrelineLightsKnockTheEyeOnlyOnTheCentreline) {
@@ -174,12 +190,14 @@ TEST(EndToEndAirports, TheCentrelineLightsKnockTheEyeOnlyOnTheCentreline) {
   ASSERT_TRUE(flight.waitUntilTraceTime(kRollEnd));
   const testbed::TraceTable t = flight.trace();
   // Each window leaves out the start of the roll and the jump beside the runway. On the
-  // centreline the eye dips a few millimetres at each light, one light after another; beside
-  // the runway it dips now and then, never in step with them.
-  const std::vector<double> on = dips(t, kRollFrom + 6, kBesideAt - 1);
-  const std::vector<double> beside = dips(t, kBesideAt + 6, kRollEnd - 1);
-  EXPECT_GE(lightSpacedDips(on), 3) << "no centreline lights: " << on.size() << " dips";
-  EXPECT_EQ(lightSpacedDips(beside), 0) << beside.size() << " dips beside the runway";
+  // centreline the eye dips a few millimetres at each light, one light after another (the dip in
+  // step with them averages 1.1-1.9 mm on a quiet and a loaded machine alike); beside the runway
+  // only the rumble's random dips are left (0.4-0.7 mm), never half as deep.
+  const double on = deepestDipInStepWithTheLights(t, kRollFrom + 6, kBesideAt - 1);
+  const double beside = deepestDipInStepWithTheLights(t, kBesideAt + 6, kRollEnd - 1);
+  std::printf("dips in step with the lights: on the centreline %.2f mm, beside %.2f mm\n", 1000 * on, 1000 * beside);
+  EXPECT_GT(on, 0.0008) << "no centreline lights";
+  EXPECT_GT(on, 1.5 * beside) << "centreline lights beside the runway";
 }
 
 }  // namespace
