@@ -5,7 +5,8 @@
 // the tower, then ten short presses in the spot view.
 //
 // Smoothness: the coefficient of variation, frame by frame, of the picture's turn rate (the
-// line of sight's heading step over the frame's interval, trace columns sight_heading and t),
+// line of sight's heading step over the time between the pictures' moments, trace columns
+// sight_heading and clock),
 // over the steady part of each pan. Latency: from the key's press to the first frame whose line
 // of sight moved at all (0.001 degrees), both on the performance counter (trace column clock);
 // how fast the pan then speeds up is the user's pan weight. `pan_measure.exe FOLDER [RATE...]`

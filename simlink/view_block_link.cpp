@@ -1,7 +1,6 @@
 #include "simlink/view_block_link.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 
 #include "common/pose_math.h"
@@ -22,13 +21,6 @@ static_assert(sizeof(Header) == block_offset::kHeaderSize);
 std::uint32_t slotOffset(std::uint32_t sampleNumber) {
   return block_offset::kSamples + (sampleNumber % kRingSlots) * sizeof(VariableSample);
 }
-
-using FrontBytes = ViewBlockLink::FrontBytes;
-static_assert(sizeof(FrontBytes) == block_offset::kSamples - block_offset::kAircraftSample);
-static_assert(offsetof(FrontBytes, pitch) + 8 == block_offset::kAircraftSampleSize);
-static_assert(offsetof(FrontBytes, menuViewCommand) == block_offset::kMenuViewCommand - block_offset::kAircraftSample);
-static_assert(offsetof(FrontBytes, sampleCount) == block_offset::kSampleCount - block_offset::kAircraftSample);
-static_assert(offsetof(FrontBytes, availableMask) == block_offset::kAvailableMask - block_offset::kAircraftSample);
 
 }  // namespace
 

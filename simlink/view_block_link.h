@@ -5,6 +5,7 @@
 // forgets the block's address so that the attach logic looks it up again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -67,6 +68,7 @@ class ViewBlockLink {
   AircraftSample readAircraftSample(std::int64_t nowCounter, double secondsPerTick);
   bool readMenuViewCommand(std::uint32_t& word);
 
+ private:
   // The block from the aircraft sample to the ring's mask, as one copy.
   struct FrontBytes {
     std::uint32_t aircraftSequence;  // sequence lock; odd while written
@@ -79,8 +81,12 @@ class ViewBlockLink {
     std::uint32_t reserved3;
     std::uint64_t availableMask;
   };
+  static_assert(sizeof(FrontBytes) == block_offset::kSamples - block_offset::kAircraftSample);
+  static_assert(offsetof(FrontBytes, pitch) + 8 == block_offset::kAircraftSampleSize);
+  static_assert(offsetof(FrontBytes, menuViewCommand) == block_offset::kMenuViewCommand - block_offset::kAircraftSample);
+  static_assert(offsetof(FrontBytes, sampleCount) == block_offset::kSampleCount - block_offset::kAircraftSample);
+  static_assert(offsetof(FrontBytes, availableMask) == block_offset::kAvailableMask - block_offset::kAircraftSample);
 
- private:
   struct Front {
     FrontBytes bytes{};
     bool aircraftWhole = false;  // the aircraft sample was not being written during the copy

@@ -91,8 +91,8 @@ class StandIn {
 
   LARGE_INTEGER frequency_{};
   LONGLONG lastFrameCounter_ = 0;
-  LONGLONG cameraCounter_ = 0;  // when this frame's camera stages began
-  LONGLONG stagesCounts_ = 0;   // how long they took
+  LONGLONG cameraCounter_ = 0;  // when this frame's eye was placed (the trace's clock)
+  LONGLONG stagesCounts_ = 0;   // how long its camera stages took
   LONGLONG nextFrameCounter_ = 0;
   double simSeconds_ = 0;
   bool firstFrame_ = true;

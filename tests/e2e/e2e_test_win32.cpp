@@ -426,7 +426,6 @@ TEST(EndToEnd, TheWheelZoomsWhenZoomWithWheelIsOnAndThePointerIsHidden) {
   EXPECT_NEAR(wheel.zoomAtEnd, wheel.zoomUsedAtEnd, 1.5) << "the picture uses that zoom";
 }
 
-
 // ---- The user's own eye point, set in the simulator while the camera is idle, is kept.
 
 struct EyeCommand {
